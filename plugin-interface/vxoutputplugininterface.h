@@ -1,0 +1,15 @@
+#pragma once
+
+#include "vxoutputplugininterface/audiooutput.h"
+#include "vxoutputplugininterface/controller.h"
+#include "vxoutputplugininterface/digitaloutput.h"
+#include "vxoutputplugininterface/output.h"
+#include "vxoutputplugininterface/pinout.h"
+#include "vxoutputplugininterface/plugin.h"
+#include "vxoutputplugininterface/progress.h"
+#include "vxoutputplugininterface/rcservooutput.h"
+#include "vxoutputplugininterface/scene.h"
+#include "vxoutputplugininterface/timeline.h"
+#include "vxoutputplugininterface/transition.h"
+#include "vxoutputplugininterface/trigger.h"
+#include "vxoutputplugininterface/types.h"

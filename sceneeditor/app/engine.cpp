@@ -1,0 +1,84 @@
+#include "engine.h"
+
+#include "project/project.h"
+#include "qtquick2applicationviewer.h"
+#include "signalhandler.h"
+
+#include <QMetaMethod>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrl>
+
+namespace {
+
+template<typename T>
+void registerSingleton(const char *uri, const char *name)
+{
+    qmlRegisterSingletonType<T>(uri, 1, 0, name, [](QQmlEngine *, QJSEngine *) -> QObject * {
+        T *object = T::instance();
+        // The instance outlives every engine: QML must never delete it.
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        return object;
+    });
+}
+
+} // namespace
+
+Engine::Engine(QObject *parent, const std::optional<QString> &projectFile)
+    : QObject(parent)
+{
+    m_exitHandler = new SignalHandler();
+    m_view = new QtQuick2ApplicationViewer();
+    registerQmlTypes();
+    m_view->setSource(QUrl(QStringLiteral("qrc:/qml/qml/Kelvora/main.qml")));
+    m_view->setMinimumSize(QSize(800, 500));
+    m_view->setTitle(windowTitle(QString()));
+    connect(Project::instance(), &Project::filenameChanged, this, &Engine::onFileNameChanged);
+    m_view->showMaximized();
+    m_exitHandler->setWindow(m_view);
+
+    QObject *toolBar = m_view->rootObject() ? m_view->rootObject()->findChild<QObject *>(
+                               QStringLiteral("ToolBar"))
+                                            : nullptr;
+    const int exitSignal = toolBar ? toolBar->metaObject()->indexOfSignal("exitProgram()") : -1;
+    if (exitSignal >= 0) {
+        const QMetaObject *handlerMeta = m_exitHandler->metaObject();
+        connect(toolBar,
+                toolBar->metaObject()->method(exitSignal),
+                m_exitHandler,
+                handlerMeta->method(handlerMeta->indexOfSlot("exitProgramRequest()")));
+    } else {
+        qWarning("The main view has no ToolBar with exitProgram(): the Exit command is not "
+                 "connected");
+    }
+
+    if (projectFile)
+        Project::instance()->setLocalFilename(*projectFile);
+}
+
+Engine::~Engine()
+{
+    delete m_exitHandler;
+}
+
+QQmlContext *Engine::rootContext() const
+{
+    return m_view ? m_view->rootContext() : nullptr;
+}
+
+void Engine::registerQmlTypes()
+{
+    registerSingleton<Project>("Project", "ProjectModel");
+}
+
+QString Engine::windowTitle(const QString &fileName)
+{
+    return QStringLiteral("Zantiro Scene Builder - ")
+           + (fileName.isEmpty() ? QStringLiteral("Untitled Project") : fileName);
+}
+
+void Engine::onFileNameChanged(QString fileName)
+{
+    m_view->setTitle(windowTitle(fileName));
+}

@@ -1,0 +1,32 @@
+#include "app/debuglog.h"
+#include "app/engine.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFont>
+#include <QQmlContext>
+#include <QUrl>
+
+#include <optional>
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(logMessageHandler);
+    QApplication app(argc, argv);
+    app.setFont(QFont(QStringLiteral("Segoe UI"), 9));
+
+    // QApplication has taken its own options out of argv by now.
+    std::optional<QString> projectFile;
+    if (argc > 1)
+        projectFile = QString::fromUtf8(argv[1]);
+
+    int result;
+    {
+        Engine engine(nullptr, projectFile);
+        engine.rootContext()->setContextProperty(QStringLiteral("appDir"),
+                                                 QUrl(QCoreApplication::applicationDirPath(),
+                                                      QUrl::TolerantMode));
+        result = app.exec();
+    }
+    return result;
+}

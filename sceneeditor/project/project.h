@@ -1,0 +1,92 @@
+#pragma once
+
+#include "controller/projectprogress.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// The root of the model: the scene being authored, its file, deployment state and dirty flags.
+class Project : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString filename READ filename WRITE setFilename NOTIFY filenameChanged)
+    Q_PROPERTY(QString version READ version NOTIFY versionChanged)
+    Q_PROPERTY(ProjectState state READ state WRITE setState NOTIFY stateChanged)
+    Q_PROPERTY(int progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(int progressMax READ progressMax NOTIFY progressMaxChanged)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+    Q_PROPERTY(bool canPlay READ canPlay WRITE setCanPlay NOTIFY canPlayChanged)
+    Q_PROPERTY(bool saveDirty READ saveDirty NOTIFY saveDirtyChanged)
+    Q_PROPERTY(bool deployDirty READ deployDirty NOTIFY deployDirtyChanged)
+    Q_PROPERTY(bool audioDirty READ audioDirty NOTIFY audioDirtyChanged)
+    Q_PROPERTY(QString aboutPage READ aboutPage NOTIFY aboutPageChanged)
+
+public:
+    enum ProjectState { READY = 0, DEPLOYING = 1 };
+    Q_ENUM(ProjectState)
+
+    static constexpr int maxTimelines = 16;
+
+    static Project *instance();
+
+    QString filename() const { return m_filename; }
+    // From QML: a file URL, stored as its local path.
+    void setFilename(const QString &url);
+    // A path as typed, from the command line.
+    void setLocalFilename(const QString &path);
+    QString version() const;
+    ProjectState state() const { return m_state; }
+    void setState(ProjectState state);
+    int progress() const { return m_progress.value(); }
+    int progressMax() const { return m_progress.maximum(); }
+    QString progressText() const { return m_progress.text(); }
+    ProjectProgress *progressSink() { return &m_progress; }
+    bool canPlay() const { return m_canPlay; }
+    void setCanPlay(bool canPlay);
+    bool saveDirty() const { return m_saveDirty; }
+    void setSaveDirty(bool dirty);
+    bool deployDirty() const { return m_deployDirty; }
+    void setDeployDirty(bool dirty);
+    bool audioDirty() const { return m_audioDirty; }
+    void setAudioDirty(bool dirty);
+    QString aboutPage() const;
+
+    // Writes the project file; on failure the file on disk is untouched and error says why.
+    bool save(QString *error);
+
+    Q_INVOKABLE void saveProject();
+    Q_INVOKABLE void cancelDeploy();
+
+signals:
+    void timelineRemoved(int index);
+    void timelinesChanged(QList<QObject *> timelines);
+    void filenameChanged(QString filename);
+    void versionChanged(QString version);
+    void stateChanged(Project::ProjectState state);
+    void deployCompleted(bool cancelled);
+    void progressChanged(int progress);
+    void progressMaxChanged(int progressMax);
+    void progressTextChanged(QString progressText);
+    void canPlayChanged(bool canPlay);
+    void saveDirtyChanged(bool dirty);
+    void deployDirtyChanged(bool dirty);
+    void audioDirtyChanged(bool dirty);
+    void aboutPageChanged(QString aboutPage);
+    // A save that did not reach the disk, with a reason the user can act on.
+    void saveFailed(QString reason);
+
+public slots:
+    void onTimelinesChanged(QList<QObject *> timelines);
+
+private:
+    Project();
+
+    QString m_filename;
+    ProjectProgress m_progress{this};
+    ProjectState m_state = READY;
+    bool m_canPlay = true;
+    bool m_saveDirty = false;
+    bool m_deployDirty = false;
+    bool m_audioDirty = false;
+};

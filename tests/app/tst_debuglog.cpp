@@ -1,0 +1,116 @@
+#include "app/debuglog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray readLog(const QString &dir)
+{
+    QFile file(dir + QStringLiteral("/debugLog.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace
+
+class TestDebugLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(m_dir.path() + QStringLiteral("/debugLog.txt"));
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+    }
+    void cleanup() { QDir::setCurrent(m_previousDir); }
+
+    void lineFormats_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("debug") << int(QtDebugMsg)
+                               << QByteArray("Debug: abc (project/load:42, void F())\n");
+        QTest::newRow("info") << int(QtInfoMsg)
+                              << QByteArray("Debug: abc (project/load:42, void F())\n");
+        QTest::newRow("warning") << int(QtWarningMsg)
+                                 << QByteArray("Warning: abc (project/load:42, void F())\n");
+        QTest::newRow("critical") << int(QtCriticalMsg)
+                                  << QByteArray("Critical: abc (project/load:42, void F())\n");
+    }
+    void lineFormats()
+    {
+        QFETCH(int, type);
+        QFETCH(QByteArray, expected);
+        QMessageLogContext context("project/load", 42, "void F()", "default");
+        logMessageHandler(QtMsgType(type), context, QStringLiteral("abc"));
+        QCOMPARE(readLog(m_dir.path()), expected);
+    }
+
+    void appendsAcrossMessagesAndMissingContext()
+    {
+        QMessageLogContext context;
+        logMessageHandler(QtDebugMsg, context, QStringLiteral("first"));
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("second"));
+        const QList<QByteArray> lines = readLog(m_dir.path()).split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith("Debug: first ("));
+        QVERIFY(lines[0].endsWith(":0, unknown)"));
+        QVERIFY(lines[1].startsWith("Warning: second ("));
+    }
+
+    void nonAsciiTextIsWrittenInTheLocalEncoding()
+    {
+        const QString text = QStringLiteral("Geisterbahn \u00e4\u00f6\u00fc \u20ac");
+        QMessageLogContext context("f", 1, "g", "default");
+        logMessageHandler(QtDebugMsg, context, text);
+        QVERIFY(readLog(m_dir.path()).contains(text.toLocal8Bit()));
+    }
+
+    void unwritableLogLosesTheMessageQuietly()
+    {
+        QDir(m_dir.path()).mkdir(QStringLiteral("debugLog.txt")); // a folder cannot be appended to
+        QMessageLogContext context;
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("lost"));
+        QVERIFY(QFileInfo(m_dir.path() + QStringLiteral("/debugLog.txt")).isDir());
+        QDir(m_dir.path()).rmdir(QStringLiteral("debugLog.txt"));
+    }
+
+    void fatalWritesItsLineAndAborts()
+    {
+        QProcess child;
+        child.setWorkingDirectory(m_dir.path());
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fatal-child")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const QByteArray log = readLog(m_dir.path());
+        QVERIFY2(log.startsWith("Fatal: the end ("), log.constData());
+        QVERIFY(!log.contains("after the end"));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--fatal-child") == 0) {
+        qInstallMessageHandler(logMessageHandler);
+        qFatal("the end");
+        qDebug("after the end");
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestDebugLog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_debuglog.moc"

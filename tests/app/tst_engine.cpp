@@ -1,0 +1,159 @@
+#include "app/engine.h"
+#include "app/qtquick2applicationviewer.h"
+#include "app/signalhandler.h"
+#include "project/project.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qApp->setQuitOnLastWindowClosed(false);
+        Engine::registerQmlTypes();
+    }
+
+    void titleRule_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << QString() << "Zantiro Scene Builder - Untitled Project";
+        QTest::newRow("local path") << "/home/me/shows/crypt.zpr"
+                                    << "Zantiro Scene Builder - /home/me/shows/crypt.zpr";
+        QTest::newRow("as typed") << "C:\\shows\\Gruft \u00fc.zpr"
+                                  << "Zantiro Scene Builder - C:\\shows\\Gruft \u00fc.zpr";
+    }
+    void titleRule()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, title);
+        QCOMPARE(Engine::windowTitle(fileName), title);
+    }
+
+    // Every registration must be reachable by the name the user interface uses.
+    void registrationsReachableFromQml_data()
+    {
+        QTest::addColumn<QString>("imports");
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("ProjectModel.READY") << "import Project 1.0"
+                                            << "ProjectModel.READY" << QVariant(0);
+        QTest::newRow("ProjectModel.DEPLOYING") << "import Project 1.0"
+                                                << "ProjectModel.DEPLOYING" << QVariant(1);
+        QTest::newRow("ProjectModel.version") << "import Project 1.0"
+                                              << "ProjectModel.version" << QVariant("1.3.27");
+        QTest::newRow("ProjectModel is the instance")
+                << "import Project 1.0"
+                << "ProjectModel.objectName" << QVariant("the project");
+    }
+    void registrationsReachableFromQml()
+    {
+        QFETCH(QString, imports);
+        QFETCH(QString, expression);
+        QFETCH(QVariant, expected);
+        Project::instance()->setObjectName(QStringLiteral("the project"));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral(
+                                  "import QtQml 2.0\n%1\nQtObject { property var value: %2 }")
+                                  .arg(imports, expression)
+                                  .toUtf8(),
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("value"), expected);
+        Project::instance()->setObjectName(QString());
+    }
+
+    void startsMaximisedWithTitleAndMinimumSize()
+    {
+        Engine engine(nullptr, std::nullopt);
+        QVERIFY(engine.rootContext());
+        QtQuick2ApplicationViewer *view = engine.view();
+        QCOMPARE(view->status(), QQuickView::Ready);
+        QCOMPARE(view->rootObject()->objectName(), QStringLiteral("MainView"));
+        QCOMPARE(view->title(), QStringLiteral("Zantiro Scene Builder - Untitled Project"));
+        QCOMPARE(view->minimumSize(), QSize(800, 500));
+        QVERIFY(view->windowStates() & Qt::WindowMaximized);
+        QCOMPARE(view->resizeMode(), QQuickView::SizeRootObjectToView);
+
+        Project::instance()->setFilename(
+                QUrl::fromLocalFile(QStringLiteral("/tmp/a b.zpr")).toString());
+        QCOMPARE(view->title(), QStringLiteral("Zantiro Scene Builder - /tmp/a b.zpr"));
+        Project::instance()->setLocalFilename(QString());
+        QCOMPARE(view->title(), QStringLiteral("Zantiro Scene Builder - Untitled Project"));
+        delete view;
+    }
+
+    void projectArgumentSetsTheTitleAsTyped()
+    {
+        const QString argument = QStringLiteral("C:\\shows\\crypt.zpr");
+        Engine engine(nullptr, argument);
+        QCOMPARE(Project::instance()->filename(), argument);
+        QCOMPARE(engine.view()->title(), QStringLiteral("Zantiro Scene Builder - ") + argument);
+        Project::instance()->setLocalFilename(QString());
+        delete engine.view();
+    }
+
+    void guardedExit_data()
+    {
+        QTest::addColumn<bool>("dirty");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("saved: closes at once") << false << int(QMessageBox::No) << true << false;
+        QTest::newRow("unsaved, No keeps running") << true << int(QMessageBox::No) << false << true;
+        QTest::newRow("unsaved, Yes closes") << true << int(QMessageBox::Yes) << true << true;
+    }
+    void guardedExit()
+    {
+        QFETCH(bool, dirty);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, asked);
+        const bool wasDirty = Project::instance()->saveDirty();
+        Project::instance()->setSaveDirty(dirty);
+
+        Engine engine(nullptr, std::nullopt);
+        QtQuick2ApplicationViewer *view = engine.view();
+        QVERIFY(view->isVisible());
+        QMessageBox *box = engine.exitHandler()->confirmationBox();
+        bool boxShown = false;
+        if (asked)
+            QTimer::singleShot(0, box, [&] {
+                boxShown = box->isVisible();
+                QCOMPARE(box->windowTitle(), QStringLiteral("Exit Zantiro Scene Builder"));
+                QCOMPARE(box->text(), QStringLiteral("Exit the program.\t\t\t\t"));
+                QCOMPARE(box->informativeText(),
+                         QStringLiteral(
+                                 "All unsaved data will be lost. Do you still want to exit?\n"));
+                QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                QCOMPARE(box->icon(), QMessageBox::Question);
+                box->button(QMessageBox::StandardButton(answer))->click();
+            });
+
+        // Through the QML tool bar's signal, as the File menu's Exit raises it.
+        QObject *toolBar = view->rootObject()->findChild<QObject *>(QStringLiteral("ToolBar"));
+        QVERIFY(toolBar);
+        QVERIFY(QMetaObject::invokeMethod(toolBar, "exitProgram"));
+        QVERIFY(!box->isVisible());
+        QCOMPARE(boxShown, asked);
+        QCOMPARE(!view->isVisible(), closed);
+        delete view;
+        Project::instance()->setSaveDirty(wasDirty);
+    }
+};
+
+QTEST_MAIN(TestEngine)
+#include "tst_engine.moc"

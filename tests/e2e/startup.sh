@@ -1,0 +1,51 @@
+#!/bin/bash
+# Starts the real program under Xvfb in a fresh working directory and inspects its window.
+set -u
+program=$1
+work=$(mktemp -d)
+trap 'kill $app_pid $xvfb_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/debugLog.txt" ] && cat "$work/debugLog.txt"; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_GSTREAMER_PLAYBIN_AUDIOSINK=fakesink
+unset QT_QUICK_BACKEND_DISABLE
+
+# run <expected title as xprop prints it> <arguments...>
+run() {
+    local expected=$1
+    shift
+    rm -f "$work/debugLog.txt"
+    (cd "$work" && exec "$program" "$@") &
+    app_pid=$!
+    local window=""
+    for _ in $(seq 150); do
+        window=$(xdotool search --name "^Zantiro Scene Builder - " 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window appeared for: $*"
+    local props
+    props=$(xprop -id "$window")
+    echo "$props" | grep -qF "_NET_WM_NAME(UTF8_STRING) = \"$expected\"" \
+        || fail "title is not '$expected': $(echo "$props" | grep _NET_WM_NAME)"
+    echo "$props" | grep -q "_NET_WM_STATE_MAXIMIZED_VERT" || fail "window does not ask to be maximised"
+    echo "$props" | grep -q "program specified minimum size: 800 by 500" || fail "minimum size is not 800x500"
+    kill "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    [ -f "$work/debugLog.txt" ] || fail "no debugLog.txt in the working directory"
+    if grep -E "^(Warning|Critical)" "$work/debugLog.txt" | grep -qiE "qml|\.js"; then
+        fail "QML warnings in the log"
+    fi
+    echo "ok: $expected"
+}
+
+run "Zantiro Scene Builder - Untitled Project"
+run "Zantiro Scene Builder - Untitled Project" -style Fusion
+# xprop shows a backslash doubled.
+run 'Zantiro Scene Builder - C:\\shows\\crypt.zpr' 'C:\shows\crypt.zpr' second-ignored
+exit 0
