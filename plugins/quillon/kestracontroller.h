@@ -1,0 +1,47 @@
+#pragma once
+
+#include "controllerbase.h"
+
+#include <hidapi.h>
+
+#include <string>
+
+// One Halvorn show controller on one USB HID device, or the offline placeholder.
+class KestraController : public ControllerBase
+{
+public:
+    static constexpr unsigned short VendorId = 0x10C4;
+    static constexpr unsigned short ProductId = 0xC350;
+    static constexpr unsigned int AudioMemorySize = 7680000;
+
+    // The placeholder shown when no controller is attached: no device, always offline.
+    KestraController();
+    explicit KestraController(std::wstring serial);
+    ~KestraController() override;
+
+    bool getOnline() override;
+    unsigned int getAudioSize() override;
+    VxOutputPluginInterface::PluginError sendScene(
+            VxOutputPluginInterface::Scene *scene,
+            bool sendAudio,
+            bool forPlayback,
+            VxOutputPluginInterface::Progress *progress) override;
+    VxOutputPluginInterface::PluginError playScene() override;
+    VxOutputPluginInterface::PluginError playTimeline(int index) override;
+    VxOutputPluginInterface::PluginError pause() override;
+    VxOutputPluginInterface::PluginError resume() override;
+    VxOutputPluginInterface::PluginError stop() override;
+    VxOutputPluginInterface::PluginError sendSimpleConfig(
+            const std::string &ambientAudioPath,
+            const std::string &scareAudioPath,
+            int triggerDelay,
+            VxOutputPluginInterface::Progress *progress) override;
+
+    const std::wstring &serial() const { return m_serial; }
+
+private:
+    void describeConnectors();
+
+    std::wstring m_serial;
+    hid_device *m_device = nullptr;
+};
