@@ -1,6 +1,7 @@
 #include "kestracontroller.h"
 
 #include "deploymentabort.h"
+#include "scenepass.h"
 #include "sleephook.h"
 
 #include <QtGlobal>
@@ -65,10 +66,92 @@ unsigned int KestraController::getAudioSize()
     return AudioMemorySize;
 }
 
-PluginError KestraController::sendScene(Scene *, bool, bool, Progress *progress)
+PluginError KestraController::sendScene(Scene *scene,
+                                        bool sendAudio,
+                                        bool forPlayback,
+                                        Progress *progress)
 {
-    progress->finish();
-    return PLUGIN_NOT_CONNECTED;
+    progress->reset();
+    progress->setText("Calculating deployment time");
+    // The counting pass meets the same errors; the writing pass reports them.
+    sendSceneLow(scene, sendAudio, forPlayback, true, progress);
+    return sendSceneLow(scene, sendAudio, forPlayback, false, progress);
+}
+
+PluginError KestraController::sendSceneLow(
+        Scene *scene, bool sendAudio, bool forPlayback, bool calcProgress, Progress *progress)
+{
+    return ScenePass(*this, scene, sendAudio, forPlayback, calcProgress, progress).run();
+}
+
+int KestraController::getNextChangeIndex(const std::vector<Output *> &outputs,
+                                         int startTime,
+                                         std::vector<Output *> &changedItems)
+{
+    changedItems.clear();
+    for (int t = startTime;; ++t) {
+        bool active = false;
+        for (Output *output : outputs) {
+            bool changed = false;
+            switch (output->type) {
+            case AUDIO: {
+                const auto *audio = static_cast<AudioOutput *>(output);
+                if (audio->endSlice < t)
+                    continue;
+                active = true;
+                changed = audio->startSlice == t || audio->endSlice == t;
+                break;
+            }
+            case RCSERVO: {
+                const auto *servo = static_cast<RCServoOutput *>(output);
+                if (!servo->values || servo->count <= t)
+                    continue;
+                active = true;
+                changed = t == 0 || servo->values[t] != servo->values[t - 1];
+                break;
+            }
+            case DIGITAL:
+            case RELAY: {
+                const auto *row = static_cast<DigitalOutput *>(output);
+                if (!row->values || row->count <= t)
+                    continue;
+                active = true;
+                changed = t == 0 || row->values[t] != row->values[t - 1];
+                break;
+            }
+            default:
+                continue;
+            }
+            if (changed)
+                changedItems.push_back(output);
+        }
+        if (!changedItems.empty())
+            return t;
+        if (!active)
+            return -1;
+    }
+}
+
+std::set<std::string> KestraController::getAudioFilenames(Scene *scene)
+{
+    std::set<std::string> files;
+    for (const Timeline *timeline : scene->timelines) {
+        for (const Output *output : timeline->outputs) {
+            if (output->type == AUDIO)
+                files.insert(static_cast<const AudioOutput *>(output)->file);
+        }
+    }
+    return files;
+}
+
+uint16_t KestraController::servoPulse(int16_t value, int16_t min, int16_t max)
+{
+    if (max == min)
+        return MinPulse;
+    const float f = float(value - min) / float(max - min);
+    // A position outside the travel would drive the servo against its stops.
+    const float span = std::clamp(f * float(MaxPulse - MinPulse), 0.0f, float(MaxPulse - MinPulse));
+    return static_cast<uint16_t>(MinPulse + static_cast<int>(span));
 }
 
 PluginError KestraController::playScene()

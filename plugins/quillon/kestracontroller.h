@@ -18,6 +18,8 @@ public:
     static constexpr unsigned short ProductId = 0xC350;
     static constexpr unsigned int AudioMemorySize = 7680000;
     static constexpr int ReportSize = 65;
+    static constexpr uint16_t MinPulse = 1499;
+    static constexpr uint16_t MaxPulse = 7507;
 
     enum ReportKind : uint8_t { CELL_WRITE = 1, AUDIO_DATA = 2, EVENT_DATA = 3, IMMEDIATE = 4 };
 
