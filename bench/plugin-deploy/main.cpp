@@ -107,7 +107,7 @@ int main()
     if (!mkdtemp(directory))
         return 1;
 
-    Halvorn::DeviceSpec device;
+    Halvorn::DeviceEntry device;
     device.serial = L"BENCH";
     Halvorn::Emulator::instance().setDevices({device});
     Plugin *plugin = entry();

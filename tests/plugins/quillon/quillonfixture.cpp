@@ -42,14 +42,14 @@ Plugin *QuillonFixture::newPlugin()
     return entry();
 }
 
-Halvorn::DeviceSpec QuillonFixture::device(const std::wstring &serial)
+Halvorn::DeviceEntry QuillonFixture::device(const std::wstring &serial)
 {
-    Halvorn::DeviceSpec spec;
-    spec.serial = serial;
-    return spec;
+    Halvorn::DeviceEntry entry;
+    entry.serial = serial;
+    return entry;
 }
 
-QuillonFixture::QuillonFixture(const std::vector<Halvorn::DeviceSpec> &devices)
+QuillonFixture::QuillonFixture(const std::vector<Halvorn::DeviceEntry> &devices)
 {
     Halvorn::Emulator::instance().reset();
     Halvorn::Emulator::instance().setDevices(devices);

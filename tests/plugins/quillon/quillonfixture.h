@@ -19,9 +19,9 @@ public:
     // Loads the library and installs the wait recorder; false with a reason when that fails.
     static bool load(std::string *error);
     static VxOutputPluginInterface::Plugin *newPlugin();
-    static Halvorn::DeviceSpec device(const std::wstring &serial = Serial);
+    static Halvorn::DeviceEntry device(const std::wstring &serial = Serial);
 
-    explicit QuillonFixture(const std::vector<Halvorn::DeviceSpec> &devices = {device()});
+    explicit QuillonFixture(const std::vector<Halvorn::DeviceEntry> &devices = {device()});
     QuillonFixture(const QuillonFixture &) = delete;
     QuillonFixture &operator=(const QuillonFixture &) = delete;
     ~QuillonFixture();

@@ -256,7 +256,7 @@ private slots:
     void notConnected()
     {
         QFETCH(bool, openable);
-        Halvorn::DeviceSpec device = QuillonFixture::device();
+        Halvorn::DeviceEntry device = QuillonFixture::device();
         device.openable = openable;
         QuillonFixture fixture({device});
         Scene scene;

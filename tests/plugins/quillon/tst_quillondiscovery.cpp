@@ -4,32 +4,32 @@
 #include <QtTest>
 
 using namespace VxOutputPluginInterface;
-using Halvorn::DeviceSpec;
+using Halvorn::DeviceEntry;
 using Halvorn::Emulator;
 
 namespace {
 
 // "A" a Halvorn with serial A, "-" one without serial, "''" one with an empty serial,
 // "other:A" another vendor's device, "!A" a Halvorn that cannot be opened.
-std::vector<DeviceSpec> devicesFrom(const QStringList &specs)
+std::vector<DeviceEntry> devicesFrom(const QStringList &codes)
 {
-    std::vector<DeviceSpec> devices;
-    for (QString spec : specs) {
-        DeviceSpec device;
-        if (spec == "-") {
+    std::vector<DeviceEntry> devices;
+    for (QString code : codes) {
+        DeviceEntry device;
+        if (code == "-") {
             device.hasSerial = false;
-        } else if (spec == "''") {
+        } else if (code == "''") {
             device.serial.clear();
         } else {
-            if (spec.startsWith("other:")) {
+            if (code.startsWith("other:")) {
                 device.vendorId = 0x1234;
-                spec = spec.mid(6);
+                code = code.mid(6);
             }
-            if (spec.startsWith('!')) {
+            if (code.startsWith('!')) {
                 device.openable = false;
-                spec = spec.mid(1);
+                code = code.mid(1);
             }
-            device.serial = spec.toStdWString();
+            device.serial = code.toStdWString();
         }
         devices.push_back(device);
     }
@@ -200,7 +200,7 @@ private slots:
         QFETCH(int, side);
         QFETCH(int, offset);
 
-        QuillonFixture fixture(std::vector<DeviceSpec>{});
+        QuillonFixture fixture(std::vector<DeviceEntry>{});
         const std::vector<Output> &outputs = fixture.controller()->getOutputs();
         QCOMPARE(outputs.size(), size_t(12));
         const Output &output = outputs.at(size_t(position));
@@ -215,7 +215,7 @@ private slots:
     {
         QImage picture;
         QVERIFY2(picture.load(QUILLON_PICTURE_PATH), QUILLON_PICTURE_PATH);
-        QuillonFixture fixture(std::vector<DeviceSpec>{});
+        QuillonFixture fixture(std::vector<DeviceEntry>{});
         std::vector<Pinout> pinouts{fixture.controller()->getTriggers().front().pinout};
         for (const Output &output : fixture.controller()->getOutputs())
             pinouts.push_back(output.pinout);

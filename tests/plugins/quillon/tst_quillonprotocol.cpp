@@ -112,7 +112,7 @@ private slots:
 
     void commandsWithoutDevice()
     {
-        QuillonFixture fixture(std::vector<Halvorn::DeviceSpec>{});
+        QuillonFixture fixture(std::vector<Halvorn::DeviceEntry>{});
         Controller *controller = fixture.controller();
         QCOMPARE(controller->playTimeline(0), PLUGIN_NOT_CONNECTED);
         QCOMPARE(controller->pause(), PLUGIN_NOT_CONNECTED);

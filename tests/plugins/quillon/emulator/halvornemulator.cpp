@@ -34,7 +34,7 @@ void Emulator::reset()
     m_refused = 0;
 }
 
-void Emulator::setDevices(const std::vector<DeviceSpec> &devices)
+void Emulator::setDevices(const std::vector<DeviceEntry> &devices)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_devices = devices;
@@ -103,7 +103,7 @@ void *Emulator::enumerate()
     m_calls.push_back("enumerate");
     hid_device_info *first = nullptr;
     hid_device_info **next = &first;
-    for (const DeviceSpec &device : m_devices) {
+    for (const DeviceEntry &device : m_devices) {
         auto *info = static_cast<hid_device_info *>(std::calloc(1, sizeof(hid_device_info)));
         info->path = strdup(("/dev/hidraw-emulated-" + narrow(device.serial)).c_str());
         info->vendor_id = device.vendorId;
@@ -141,7 +141,7 @@ Emulator::Handle *Emulator::open(unsigned short vendorId,
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const std::wstring wanted = serial ? serial : L"";
-    for (const DeviceSpec &device : m_devices) {
+    for (const DeviceEntry &device : m_devices) {
         if (device.vendorId != vendorId || device.productId != productId)
             continue;
         if (serial && device.serial != wanted)

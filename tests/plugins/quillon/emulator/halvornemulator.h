@@ -15,7 +15,7 @@
 namespace Halvorn {
 
 // One HID device the enumeration lists.
-struct DeviceSpec
+struct DeviceEntry
 {
     std::wstring serial;   // the USB serial number
     bool hasSerial = true; // false: listed with a null serial number string
@@ -39,7 +39,7 @@ public:
     // No devices, no handles, nothing recorded, writes never fail.
     void reset();
     // What the next hid_enumerate lists, in this order; also what hid_open finds.
-    void setDevices(const std::vector<DeviceSpec> &devices);
+    void setDevices(const std::vector<DeviceEntry> &devices);
     // Writes 1..n succeed, every later one returns -1 (the cable pulled); negative: never fail.
     void failWritesAfter(int n);
     // The device stops answering: writes and serial number queries on its handles fail.
@@ -72,7 +72,7 @@ private:
     std::string narrow(const std::wstring &text) const;
 
     mutable std::mutex m_mutex;
-    std::vector<DeviceSpec> m_devices;
+    std::vector<DeviceEntry> m_devices;
     std::vector<std::wstring> m_unplugged;
     std::vector<Handle *> m_handles;
     std::vector<std::string> m_calls;
