@@ -1,0 +1,10 @@
+#pragma once
+
+#include <vxoutputplugininterface/types.h>
+
+// Ends the running pass at once; caught where the pass ends and turned into its result, so it
+// never leaves the library.
+struct DeploymentAbort
+{
+    VxOutputPluginInterface::PluginError error;
+};
