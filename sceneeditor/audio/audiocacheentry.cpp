@@ -61,6 +61,7 @@ void AudioCacheEntry::readAudioBuffer()
         const QAudioBuffer buffer = m_decoder.read();
         if (!buffer.isValid() || isLoaded())
             continue;
+        m_bufferSeen = true;
         const QAudioFormat format = buffer.format();
         if (!SamplePairReader::canRead(format)) {
             AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Unreadable sample format in " << m_path;
@@ -83,12 +84,32 @@ void AudioCacheEntry::readAudioBuffer()
 
 void AudioCacheEntry::decodeError(QAudioDecoder::Error error)
 {
+    // Some sources (8-bit WAV) only decode when the decoder is told the whole output format; the
+    // rate and channels of the file are not known then, so it is resampled to 48 kHz stereo.
+    if (!m_retried && !m_bufferSeen && QFileInfo::exists(m_path)) {
+        m_retried = true;
+        AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Decoding " << m_path << " again as 48 kHz stereo";
+        QMetaObject::invokeMethod(this,
+                                  &AudioCacheEntry::restartAsFloatStereo,
+                                  Qt::QueuedConnection);
+        return;
+    }
     const QMetaObject &meta = QAudioDecoder::staticMetaObject;
     const QMetaEnum errors = meta.enumerator(meta.indexOfEnumerator("Error"));
     AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Error decoding audio: QAudioDecoder::"
                          << errors.valueToKey(error);
     m_failed.store(true, std::memory_order_release);
     emit decodeFailed(m_decoder.errorString());
+}
+
+void AudioCacheEntry::restartAsFloatStereo()
+{
+    m_decoder.stop();
+    QAudioFormat format = m_decoder.audioFormat();
+    format.setSampleRate(48000);
+    format.setChannelCount(2);
+    m_decoder.setAudioFormat(format);
+    m_decoder.start();
 }
 
 void AudioCacheEntry::decodeFinished()

@@ -43,6 +43,7 @@ private slots:
     void decodeError(QAudioDecoder::Error error);
     void decodeFinished();
     void onDurationChanged(qint64 duration);
+    void restartAsFloatStereo();
 
 private:
     friend class AudioCache;
@@ -61,4 +62,6 @@ private:
     std::atomic<int> m_duration{-1};
     std::atomic<int> m_channelCount{0};
     double m_decodedMs = 0.0;
+    bool m_bufferSeen = false;
+    bool m_retried = false;
 };
