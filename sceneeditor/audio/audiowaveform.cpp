@@ -88,7 +88,7 @@ void AudioWaveform::onAudioLoaded()
 void AudioWaveform::paint(QPainter *painter)
 {
     painter->eraseRect(contentsBoundingRect());
-    if (!m_cacheEntry || !m_cacheEntry->isLoaded())
+    if (!m_cacheEntry || !m_cacheEntry->isLoaded() || width() <= 0 || height() <= 0)
         return;
 
     const QVector<SamplePair> samples = m_cacheEntry->samples();
