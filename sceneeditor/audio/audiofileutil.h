@@ -17,7 +17,8 @@ class AudioFileUtil : public QObject
     Q_PROPERTY(int totalSize READ totalSize NOTIFY totalSizeChanged)
 
 public:
-    enum SampleType { LAST_SAMPLE = 0, MAX_SAMPLE = 1, SIGNED_AVG_SAMPLE = 2 };
+    // Fixed to int: sync workers pass any number, which reads as a signed average.
+    enum SampleType : int { LAST_SAMPLE = 0, MAX_SAMPLE = 1, SIGNED_AVG_SAMPLE = 2 };
     Q_ENUM(SampleType)
 
     // Pairs per group: one 50 ms slice.

@@ -62,7 +62,7 @@ private slots:
         QTest::newRow("AudioWaveform is creatable")
                 << "import AudioWaveform 1.0"
                 << "String(Qt.createQmlObject('import AudioWaveform 1.0; AudioWaveform {}', "
-                   "Qt.application).leftColor)"
+                   "this).leftColor)"
                 << QVariant("#ff0000");
         QTest::newRow("ProjectModel.READY") << "import Project 1.0"
                                             << "ProjectModel.READY" << QVariant(0);
