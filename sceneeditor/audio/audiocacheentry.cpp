@@ -64,7 +64,9 @@ void AudioCacheEntry::readAudioBuffer()
         m_bufferSeen = true;
         const QAudioFormat format = buffer.format();
         if (!SamplePairReader::canRead(format)) {
-            AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Unreadable sample format in " << m_path;
+            if (!m_unreadableLogged)
+                AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Unreadable sample format in " << m_path;
+            m_unreadableLogged = true;
             continue;
         }
         m_channelCount.store(format.channelCount(), std::memory_order_release);
@@ -86,7 +88,7 @@ void AudioCacheEntry::decodeError(QAudioDecoder::Error error)
 {
     // Some sources (8-bit WAV) only decode when the decoder is told the whole output format; the
     // rate and channels of the file are not known then, so it is resampled to 48 kHz stereo.
-    if (!m_retried && !m_bufferSeen && QFileInfo::exists(m_path)) {
+    if (!m_retried && !m_bufferSeen && QFileInfo::exists(m_decoder.sourceFilename())) {
         m_retried = true;
         AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Decoding " << m_path << " again as 48 kHz stereo";
         QMetaObject::invokeMethod(this,

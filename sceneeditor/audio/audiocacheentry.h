@@ -64,4 +64,5 @@ private:
     double m_decodedMs = 0.0;
     bool m_bufferSeen = false;
     bool m_retried = false;
+    bool m_unreadableLogged = false;
 };

@@ -214,6 +214,32 @@ private slots:
         }
     }
 
+    // The decoder reports no duration for 24-bit files: it comes from the decoded frames.
+    void durationOfFilesTheDecoderDoesNotMeasure()
+    {
+        const QString file = path("24-bit.wav");
+        QProcess sox;
+        sox.start(QStringLiteral("sox"),
+                  {QStringLiteral("-n"),
+                   QStringLiteral("-r"),
+                   QStringLiteral("44100"),
+                   QStringLiteral("-c"),
+                   QStringLiteral("1"),
+                   QStringLiteral("-b"),
+                   QStringLiteral("24"),
+                   file,
+                   QStringLiteral("synth"),
+                   QStringLiteral("1"),
+                   QStringLiteral("sine"),
+                   QStringLiteral("440")});
+        QVERIFY2(sox.waitForFinished(60000) && sox.exitCode() == 0, "sox could not make the file");
+        HeldEntry entry(m_cache->getEntry(file));
+        QTRY_VERIFY_WITH_TIMEOUT(entry->isLoaded(), 20000);
+        QCOMPARE(entry->duration(), 1000);
+        QCOMPARE(entry->sampleCount(), 1003);
+        QCOMPARE(entry->channelCount(), 1);
+    }
+
     void decodesMp3_data()
     {
         QTest::addColumn<int>("rate");
