@@ -1,5 +1,7 @@
 #include "engine.h"
 
+#include "audio/audiofileutil.h"
+#include "audio/audiowaveform.h"
 #include "project/project.h"
 #include "qtquick2applicationviewer.h"
 #include "signalhandler.h"
@@ -69,6 +71,8 @@ QQmlContext *Engine::rootContext() const
 
 void Engine::registerQmlTypes()
 {
+    registerSingleton<AudioFileUtil>("AudioWaveform", "AudioFileMgr");
+    qmlRegisterType<AudioWaveform>("AudioWaveform", 1, 0, "AudioWaveform");
     registerSingleton<Project>("Project", "ProjectModel");
 }
 

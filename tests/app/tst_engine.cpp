@@ -47,6 +47,23 @@ private slots:
         QTest::addColumn<QString>("imports");
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QVariant>("expected");
+        QTest::newRow("AudioFileMgr.LAST_SAMPLE") << "import AudioWaveform 1.0"
+                                                  << "AudioFileMgr.LAST_SAMPLE" << QVariant(0);
+        QTest::newRow("AudioFileMgr.MAX_SAMPLE") << "import AudioWaveform 1.0"
+                                                 << "AudioFileMgr.MAX_SAMPLE" << QVariant(1);
+        QTest::newRow("AudioFileMgr.SIGNED_AVG_SAMPLE")
+                << "import AudioWaveform 1.0"
+                << "AudioFileMgr.SIGNED_AVG_SAMPLE" << QVariant(2);
+        QTest::newRow("AudioFileMgr.getLocalFile")
+                << "import AudioWaveform 1.0"
+                << "AudioFileMgr.getLocalFile('file:///tmp/a%20b.wav')" << QVariant("/tmp/a b.wav");
+        QTest::newRow("AudioFileMgr.totalSize") << "import AudioWaveform 1.0"
+                                                << "AudioFileMgr.totalSize" << QVariant(0);
+        QTest::newRow("AudioWaveform is creatable")
+                << "import AudioWaveform 1.0"
+                << "String(Qt.createQmlObject('import AudioWaveform 1.0; AudioWaveform {}', "
+                   "this).leftColor)"
+                << QVariant("#ff0000");
         QTest::newRow("ProjectModel.READY") << "import Project 1.0"
                                             << "ProjectModel.READY" << QVariant(0);
         QTest::newRow("ProjectModel.DEPLOYING") << "import Project 1.0"

@@ -1,0 +1,128 @@
+#include "audiowaveform.h"
+
+#include "audiocache.h"
+#include "audiocacheentry.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+AudioWaveform::AudioWaveform(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{}
+
+AudioWaveform::~AudioWaveform()
+{
+    if (m_cacheEntry)
+        AudioCache::instance()->releaseEntry(m_cacheEntry);
+}
+
+QString AudioWaveform::audioPath() const
+{
+    return m_cacheEntry ? m_cacheEntry->path() : QString();
+}
+
+void AudioWaveform::setAudioPath(const QString &path)
+{
+    AudioCache *cache = AudioCache::instance();
+    // The new reference is taken before the old one is given back, so that the same path again
+    // keeps its decoded samples instead of decoding the file anew.
+    AudioCacheEntry *entry = cache->getEntry(path);
+    if (m_cacheEntry) {
+        disconnect(m_cacheEntry, nullptr, this, nullptr);
+        cache->releaseEntry(m_cacheEntry);
+    }
+    m_cacheEntry = entry;
+    if (entry && !entry->isLoaded())
+        connect(entry, &AudioCacheEntry::audioLoaded, this, &AudioWaveform::onAudioLoaded);
+    // Also while the new file decodes: the old drawing must not stay.
+    update();
+}
+
+void AudioWaveform::setTimeScale(double timeScale)
+{
+    m_timeScale = (timeScale == 0.0 || !std::isfinite(timeScale)) ? 1.0 : timeScale;
+    update();
+}
+
+void AudioWaveform::setResolution(int resolution)
+{
+    m_resolution = resolution;
+    update();
+}
+
+void AudioWaveform::setStartTime(int startTime)
+{
+    m_startTime = startTime;
+    emit startTimeChanged();
+    update();
+}
+
+void AudioWaveform::setEndTime(int endTime)
+{
+    m_endTime = endTime;
+    emit endTimeChanged();
+    update();
+}
+
+void AudioWaveform::setLeftColor(const QColor &color)
+{
+    m_leftColor = color;
+    emit leftColorChanged(m_leftColor);
+    update();
+}
+
+void AudioWaveform::setRightColor(const QColor &color)
+{
+    m_rightColor = color;
+    emit rightColorChanged(m_rightColor);
+    update();
+}
+
+void AudioWaveform::onAudioLoaded()
+{
+    update();
+}
+
+void AudioWaveform::paint(QPainter *painter)
+{
+    painter->eraseRect(contentsBoundingRect());
+    if (!m_cacheEntry || !m_cacheEntry->isLoaded() || width() <= 0 || height() <= 0)
+        return;
+
+    const QVector<SamplePair> samples = m_cacheEntry->samples();
+    const bool stereo = m_cacheEntry->channelCount() == 2;
+    const double h = height();
+    const int a = int(h * 0.5);
+    const int b = stereo ? int(h * 0.25) : int(h * 0.5);
+
+    QPainterPath left(QPointF(0, b));
+    QPainterPath right(QPointF(0, a + b));
+    // Resolutions finer than one pair per point still draw every pair.
+    const int step = qMax(1, m_resolution / 50);
+    const int last = qMin(samples.size(), m_endTime);
+    const double visibleRight = width() + std::fabs(m_timeScale);
+    int k = 0;
+    for (qint64 i = m_startTime; i < last; i += step, ++k) {
+        const double x = k * m_timeScale;
+        if (i >= 0) {
+            const SamplePair &pair = samples[int(i)];
+            left.lineTo(x, b + b * pair.left);
+            if (stereo)
+                right.lineTo(x, a + b + b * pair.right);
+        }
+        // Points beyond the right edge are never seen.
+        if (x > visibleRight)
+            break;
+    }
+
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(m_leftColor));
+    painter->drawPath(left);
+    if (stereo) {
+        painter->setPen(QPen(m_rightColor));
+        painter->drawPath(right);
+    }
+}
