@@ -1,6 +1,9 @@
 #include "engine.h"
 
+#include "project/comment.h"
 #include "project/project.h"
+#include "project/timeline.h"
+#include "project/transition.h"
 #include "qtquick2applicationviewer.h"
 #include "signalhandler.h"
 
@@ -69,6 +72,9 @@ QQmlContext *Engine::rootContext() const
 
 void Engine::registerQmlTypes()
 {
+    qmlRegisterType<Transition>("Project", 1, 0, "TimelineTransition");
+    qmlRegisterType<Timeline>("Project", 1, 0, "Timeline");
+    qmlRegisterType<Comment>("Project", 1, 0, "Comment");
     registerSingleton<Project>("Project", "ProjectModel");
 }
 

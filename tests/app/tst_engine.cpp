@@ -47,6 +47,18 @@ private slots:
         QTest::addColumn<QString>("imports");
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QVariant>("expected");
+        QTest::newRow("TimelineTransition.RUNTOEND")
+                << "import Project 1.0"
+                << "TimelineTransition.RUNTOEND" << QVariant(0);
+        QTest::newRow("TimelineTransition.ONTRIGGER")
+                << "import Project 1.0"
+                << "TimelineTransition.ONTRIGGER" << QVariant(1);
+        QTest::newRow("Timeline") << "import Project 1.0"
+                                  << "typeof Timeline" << QVariant("object");
+        QTest::newRow("Comment") << "import Project 1.0"
+                                 << "typeof Comment" << QVariant("object");
+        QTest::newRow("an unregistered name is not") << "import Project 1.0"
+                                                     << "typeof Comments" << QVariant("undefined");
         QTest::newRow("ProjectModel.READY") << "import Project 1.0"
                                             << "ProjectModel.READY" << QVariant(0);
         QTest::newRow("ProjectModel.DEPLOYING") << "import Project 1.0"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "commentholder.h"
+#include "transition.h"
+
+#include <QList>
+#include <QString>
+
+// One sequence of the scene: a named strip of time with its transition and comments.
+class Timeline : public CommentHolder
+{
+    Q_OBJECT
+    Q_PROPERTY(Transition *transition READ transition CONSTANT)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(int rightRange READ rightRange WRITE setRightRange NOTIFY rightRangeChanged)
+
+public:
+    Q_INVOKABLE explicit Timeline(QObject *parent = nullptr);
+    ~Timeline() override;
+
+    Transition *transition() { return &m_transition; }
+    const Transition *transition() const { return &m_transition; }
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    // Milliseconds.
+    int rightRange() const { return m_rightRange; }
+    void setRightRange(int rightRange);
+
+signals:
+    void nameChanged(QString name);
+    void rightRangeChanged(int rightRange);
+    void timelineChanged();
+
+public slots:
+    void onTimelineChanged();
+
+private:
+    Transition m_transition;
+    QString m_name;
+    int m_rightRange = 10000;
+};
