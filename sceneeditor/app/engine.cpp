@@ -1,5 +1,7 @@
 #include "engine.h"
 
+#include "controller/pinout.h"
+#include "outputs/output.h"
 #include "project/comment.h"
 #include "project/project.h"
 #include "project/timeline.h"
@@ -72,6 +74,8 @@ QQmlContext *Engine::rootContext() const
 
 void Engine::registerQmlTypes()
 {
+    qmlRegisterType<Pinout>("Controller", 1, 0, "Pinout");
+    qmlRegisterType<Output>("Controller", 1, 0, "Output");
     qmlRegisterType<Transition>("Project", 1, 0, "TimelineTransition");
     qmlRegisterType<Timeline>("Project", 1, 0, "Timeline");
     qmlRegisterType<Comment>("Project", 1, 0, "Comment");

@@ -1,5 +1,6 @@
 #include "timeline.h"
 
+#include "outputs/output.h"
 #include "project.h"
 
 Timeline::Timeline(QObject *parent)
@@ -8,7 +9,13 @@ Timeline::Timeline(QObject *parent)
     connect(this, &Timeline::timelineChanged, this, &Timeline::onTimelineChanged);
 }
 
-Timeline::~Timeline() = default;
+Timeline::~Timeline()
+{
+    // Outputs go first: they are what the rest of the timeline is about.
+    const QList<Output *> outputs = m_outputs;
+    m_outputs.clear();
+    qDeleteAll(outputs);
+}
 
 void Timeline::setName(const QString &name)
 {
@@ -24,6 +31,54 @@ void Timeline::setRightRange(int rightRange)
     m_rightRange = rightRange;
     emit rightRangeChanged(rightRange);
     emit timelineChanged();
+}
+
+QList<QObject *> Timeline::outputs() const
+{
+    QList<QObject *> list;
+    list.reserve(m_outputs.size());
+    for (Output *output : m_outputs)
+        list.append(output);
+    return list;
+}
+
+void Timeline::removeOutput(Output *output)
+{
+    const int at = m_outputs.indexOf(output);
+    if (at < 0)
+        return;
+    delete output;
+    m_outputs.removeAt(at);
+    emit outputsChanged(outputs());
+    emit timelineChanged();
+}
+
+void Timeline::appendOutput(Output *output)
+{
+    if (!output || m_outputs.contains(output))
+        return;
+    output->setParent(this);
+    m_outputs.append(output);
+    connect(this, &Timeline::rightRangeChanged, output, &Output::rangeChanged);
+    emit output->rangeChanged(m_rightRange);
+}
+
+void Timeline::playAt(int timeMs)
+{
+    for (Output *output : qAsConst(m_outputs))
+        output->playAt(timeMs);
+}
+
+void Timeline::pause()
+{
+    for (Output *output : qAsConst(m_outputs))
+        output->pause();
+}
+
+void Timeline::stop()
+{
+    for (Output *output : qAsConst(m_outputs))
+        output->stop();
 }
 
 void Timeline::onTimelineChanged()

@@ -6,11 +6,14 @@
 #include <QList>
 #include <QString>
 
+class Output;
+
 // One sequence of the scene: a named strip of time with its transition and comments.
 class Timeline : public CommentHolder
 {
     Q_OBJECT
     Q_PROPERTY(Transition *transition READ transition CONSTANT)
+    Q_PROPERTY(QList<QObject *> outputs READ outputs NOTIFY outputsChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(int rightRange READ rightRange WRITE setRightRange NOTIFY rightRangeChanged)
 
@@ -25,8 +28,22 @@ public:
     // Milliseconds.
     int rightRange() const { return m_rightRange; }
     void setRightRange(int rightRange);
+    QList<QObject *> outputs() const;
+    const QList<Output *> &outputList() const { return m_outputs; }
+
+    Q_INVOKABLE void removeOutput(Output *output);
+
+    // Takes over an output: it follows the length from now on and takes it at once. Emits none
+    // of the timeline's signals (the project file reader adds its outputs this way).
+    void appendOutput(Output *output);
+
+    // Playback over every output, in list order.
+    void playAt(int timeMs);
+    void pause();
+    void stop();
 
 signals:
+    void outputsChanged(QList<QObject *> outputs);
     void nameChanged(QString name);
     void rightRangeChanged(int rightRange);
     void timelineChanged();
@@ -36,6 +53,7 @@ public slots:
 
 private:
     Transition m_transition;
+    QList<Output *> m_outputs;
     QString m_name;
     int m_rightRange = 10000;
 };

@@ -47,6 +47,24 @@ private slots:
         QTest::addColumn<QString>("imports");
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QVariant>("expected");
+        QTest::newRow("Output.AUDIO") << "import Controller 1.0"
+                                      << "Output.AUDIO" << QVariant(0);
+        QTest::newRow("Output.DIGITAL") << "import Controller 1.0"
+                                        << "Output.DIGITAL" << QVariant(1);
+        QTest::newRow("Output.RELAY") << "import Controller 1.0"
+                                      << "Output.RELAY" << QVariant(2);
+        QTest::newRow("Output.RCSERVO") << "import Controller 1.0"
+                                        << "Output.RCSERVO" << QVariant(3);
+        QTest::newRow("Output.WIRELESS") << "import Controller 1.0"
+                                         << "Output.WIRELESS" << QVariant(4);
+        QTest::newRow("Pinout.LEFT") << "import Controller 1.0"
+                                     << "Pinout.LEFT" << QVariant(0);
+        QTest::newRow("Pinout.TOP") << "import Controller 1.0"
+                                    << "Pinout.TOP" << QVariant(1);
+        QTest::newRow("Pinout.RIGHT") << "import Controller 1.0"
+                                      << "Pinout.RIGHT" << QVariant(2);
+        QTest::newRow("Pinout.BOTTOM") << "import Controller 1.0"
+                                       << "Pinout.BOTTOM" << QVariant(3);
         QTest::newRow("TimelineTransition.RUNTOEND")
                 << "import Project 1.0"
                 << "TimelineTransition.RUNTOEND" << QVariant(0);
