@@ -2,6 +2,7 @@
 
 #include "controller/pinout.h"
 #include "outputs/output.h"
+#include "outputs/slicedvalue.h"
 #include "project/comment.h"
 #include "project/project.h"
 #include "project/timeline.h"
@@ -75,6 +76,7 @@ QQmlContext *Engine::rootContext() const
 void Engine::registerQmlTypes()
 {
     qmlRegisterType<Pinout>("Controller", 1, 0, "Pinout");
+    qmlRegisterType<SlicedValue>("Controller", 1, 0, "SlicedValue");
     qmlRegisterType<Output>("Controller", 1, 0, "Output");
     qmlRegisterType<Transition>("Project", 1, 0, "TimelineTransition");
     qmlRegisterType<Timeline>("Project", 1, 0, "Timeline");

@@ -1,5 +1,8 @@
 #include "output.h"
 
+#include "servooutput.h"
+#include "slicedoutput.h"
+
 #include "project/project.h"
 
 Output::Output(QObject *parent)
@@ -33,11 +36,13 @@ Output *Output::make(const QString &name,
 {
     switch (type) {
     case AUDIO:
+        return new Output(name, type, index, pinout, isNew, parent);
     case DIGITAL:
     case RELAY:
-    case RCSERVO:
     case WIRELESS:
-        return new Output(name, type, index, pinout, isNew, parent);
+        return new SlicedOutput(name, type, index, pinout, isNew, parent);
+    case RCSERVO:
+        return new ServoOutput(name, index, pinout, isNew, parent);
     }
     return nullptr;
 }

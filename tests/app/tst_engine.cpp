@@ -47,6 +47,8 @@ private slots:
         QTest::addColumn<QString>("imports");
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QVariant>("expected");
+        QTest::newRow("SlicedValue") << "import Controller 1.0"
+                                     << "typeof SlicedValue" << QVariant("object");
         QTest::newRow("Output.AUDIO") << "import Controller 1.0"
                                       << "Output.AUDIO" << QVariant(0);
         QTest::newRow("Output.DIGITAL") << "import Controller 1.0"
