@@ -1,6 +1,9 @@
 #include "engine.h"
 
+#include "controller/controller.h"
 #include "controller/pinout.h"
+#include "controller/pluginloader.h"
+#include "controller/trigger.h"
 #include "outputs/output.h"
 #include "outputs/slicedvalue.h"
 #include "project/comment.h"
@@ -75,9 +78,12 @@ QQmlContext *Engine::rootContext() const
 
 void Engine::registerQmlTypes()
 {
+    qmlRegisterType<Controller>("Controller", 1, 0, "Controller");
     qmlRegisterType<Pinout>("Controller", 1, 0, "Pinout");
+    qmlRegisterType<Trigger>("Controller", 1, 0, "Trigger");
     qmlRegisterType<SlicedValue>("Controller", 1, 0, "SlicedValue");
     qmlRegisterType<Output>("Controller", 1, 0, "Output");
+    registerSingleton<PluginLoader>("Controller", "ControllerList");
     qmlRegisterType<Transition>("Project", 1, 0, "TimelineTransition");
     qmlRegisterType<Timeline>("Project", 1, 0, "Timeline");
     qmlRegisterType<Comment>("Project", 1, 0, "Comment");

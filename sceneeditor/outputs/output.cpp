@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include "controller/controller.h"
+#include "controller/pluginloader.h"
 #include "servooutput.h"
 #include "slicedoutput.h"
 
@@ -73,6 +75,10 @@ Output *Output::clone(const Output &source)
         return nullptr;
     output->shareNameHolder(source.m_nameHolder);
     output->bindPinout(source.m_pinout);
+    connect(PluginLoader::instance(),
+            &PluginLoader::selectedChanged,
+            output,
+            &Output::onControllerChanged);
     return output;
 }
 
@@ -110,6 +116,26 @@ void Output::stop() {}
 VxOutputPluginInterface::Output *Output::toPluginOutput() const
 {
     return nullptr;
+}
+
+void Output::onControllerChanged(Controller *controller)
+{
+    // With no controller left there is nothing to compare with: keep the binding as it is.
+    if (!controller)
+        return;
+    Output *match = controller->findOutput(m_type, m_index, true);
+    if (!match) {
+        m_errorHolder.addError(ErrorHolder::NO_MATCHING_OUTPUT,
+                               QStringLiteral("The controller ") + controller->name()
+                                       + QStringLiteral(" does not have an output that matches ")
+                                       + name());
+        return;
+    }
+    m_errorHolder.clearError(ErrorHolder::NO_MATCHING_OUTPUT);
+    shareNameHolder(match->m_nameHolder);
+    bindPinout(match->m_pinout);
+    emit nameChanged(name());
+    emit outputChanged();
 }
 
 void Output::onOutputChanged()

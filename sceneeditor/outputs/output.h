@@ -9,6 +9,7 @@
 #include <QSharedPointer>
 #include <QString>
 
+class Controller;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -89,6 +90,9 @@ signals:
     void rangeChanged(int range);
 
 public slots:
+    // Re-binds to the selected controller's output of this type and index, or reports that
+    // it has none.
+    void onControllerChanged(Controller *controller);
     void onOutputChanged();
 
 protected:

@@ -1,5 +1,7 @@
 #include "timeline.h"
 
+#include "controller/controller.h"
+#include "controller/pluginloader.h"
 #include "outputs/output.h"
 #include "project.h"
 
@@ -40,6 +42,23 @@ QList<QObject *> Timeline::outputs() const
     for (Output *output : m_outputs)
         list.append(output);
     return list;
+}
+
+void Timeline::addOutput(int controllerOutputIndex)
+{
+    const Controller *controller = PluginLoader::instance()->selected();
+    if (!controller)
+        return;
+    const QList<QObject *> connectors = controller->outputs();
+    if (controllerOutputIndex < 0 || controllerOutputIndex >= connectors.size())
+        return;
+    Output *output = Output::clone(*static_cast<Output *>(connectors.at(controllerOutputIndex)));
+    if (!output)
+        return;
+    output->setIsNew(true);
+    appendOutput(output);
+    emit outputsChanged(outputs());
+    emit timelineChanged();
 }
 
 void Timeline::removeOutput(Output *output)

@@ -31,6 +31,8 @@ public:
     QList<QObject *> outputs() const;
     const QList<Output *> &outputList() const { return m_outputs; }
 
+    // Adds a copy of the selected controller's output at that position.
+    Q_INVOKABLE void addOutput(int controllerOutputIndex);
     Q_INVOKABLE void removeOutput(Output *output);
 
     // Takes over an output: it follows the length from now on and takes it at once. Emits none

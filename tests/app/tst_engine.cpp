@@ -47,6 +47,13 @@ private slots:
         QTest::addColumn<QString>("imports");
         QTest::addColumn<QString>("expression");
         QTest::addColumn<QVariant>("expected");
+        QTest::newRow("Controller") << "import Controller 1.0"
+                                    << "typeof Controller" << QVariant("object");
+        QTest::newRow("Trigger") << "import Controller 1.0"
+                                 << "typeof Trigger" << QVariant("object");
+        QTest::newRow("ControllerList")
+                << "import Controller 1.0"
+                << "typeof ControllerList.refreshControllers" << QVariant("function");
         QTest::newRow("SlicedValue") << "import Controller 1.0"
                                      << "typeof SlicedValue" << QVariant("object");
         QTest::newRow("Output.AUDIO") << "import Controller 1.0"
