@@ -22,15 +22,8 @@ SlicedOutput::SlicedOutput(const QString &name,
 SlicedValue *SlicedOutput::appendSlice(int value, bool selected)
 {
     auto *slice = new SlicedValue(value, selected, this);
-    wire(slice);
     m_slices.append(slice);
     return slice;
-}
-
-void SlicedOutput::wire(SlicedValue *slice)
-{
-    connect(slice, &SlicedValue::valueChanged, this, &SlicedOutput::valuesChanged);
-    connect(slice, &SlicedValue::selectedChanged, this, &SlicedOutput::valuesChanged);
 }
 
 int SlicedOutput::runEnd(int index, int numSlices) const

@@ -21,7 +21,8 @@ public:
                  QObject *parent);
 
     const QList<SlicedValue *> &slices() const { return m_slices; }
-    // For the project file reader: a wired slice at the end, without any signal.
+    // For the project file reader: a slice at the end, without any signal. Like every slice
+    // of the row it reports its changes through valuesChanged() (see SlicedValue).
     SlicedValue *appendSlice(int value, bool selected);
 
     Q_INVOKABLE bool importFromClipboard();
@@ -55,7 +56,6 @@ private:
     bool inRange(int index) const { return index >= 0 && index < m_slices.size(); }
     // The last slice of a run, cut at the end of the row.
     int runEnd(int index, int numSlices) const;
-    void wire(SlicedValue *slice);
 
     QList<SlicedValue *> m_slices;
 };

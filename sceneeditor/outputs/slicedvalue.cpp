@@ -1,6 +1,7 @@
 #include "slicedvalue.h"
 
 #include "project/project.h"
+#include "slicedoutput.h"
 
 SlicedValue::SlicedValue(QObject *parent)
     : QObject(parent)
@@ -21,6 +22,7 @@ void SlicedValue::setValue(int value)
     project->setSaveDirty(true);
     project->setDeployDirty(true);
     emit valueChanged(value);
+    notifyOwner();
 }
 
 void SlicedValue::setSelected(bool selected)
@@ -29,4 +31,13 @@ void SlicedValue::setSelected(bool selected)
         return;
     m_selected = selected;
     emit selectedChanged(selected);
+    notifyOwner();
+}
+
+void SlicedValue::notifyOwner()
+{
+    // The output relays every change of its slices. A direct call rather than two connections
+    // per slice: connections would make up three quarters of a long show's memory.
+    if (auto *owner = qobject_cast<SlicedOutput *>(parent()))
+        emit owner->valuesChanged();
 }

@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// One 50 ms slice of an output: its value and whether the user has it selected.
+// One 50 ms slice of an output: its value and whether the user has it selected. A slice whose
+// parent is a SlicedOutput reports each change to it (valuesChanged) after its own signal.
 class SlicedValue : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ signals:
     void selectedChanged(bool selected);
 
 private:
+    void notifyOwner();
+
     int m_value = 0;
     bool m_selected = false;
 };
