@@ -55,6 +55,7 @@ private slots:
         QVERIFY(m_folder.addLibraryWithoutEntry(QStringLiteral("noentry.so")));
         QVERIFY(m_folder.addLibraryWithNullEntry(QStringLiteral("nullentry.so")));
         configure("", "", "");
+        qputenv("ZANTIRO_TEST_PLUGIN_VENDOR", "T\xe9st"); // a Latin-1 byte
         QVERIFY(m_folder.install());
 
         m_loader = PluginLoader::instance();
@@ -109,7 +110,8 @@ private slots:
             names << object->property("Name").toString();
         }
         // Hidden files and sub-folders are not tried; a symbolic link is.
-        QCOMPARE(plugins, (QStringList{"Test alpha.so", "Test Beta.so", "Test gamma.so"}));
+        QCOMPARE(plugins,
+                 (QStringList{"T\u00e9st alpha.so", "T\u00e9st Beta.so", "T\u00e9st gamma.so"}));
         QCOMPARE(names, (QStringList{"A", "B", "C"}));
         QVERIFY(m_startLog.filter(QStringLiteral(".hidden.so")).isEmpty());
         QVERIFY(m_startLog.filter(QStringLiteral("inner.so")).isEmpty());
@@ -234,14 +236,11 @@ private slots:
         QTest::addColumn<QString>("pluginName");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("index");
-        QTest::newRow("exact") << "Test Beta.so"
-                               << "Two" << 2;
-        QTest::newRow("first of equal names") << "Test alpha.so"
-                                              << "Two" << 1;
-        QTest::newRow("case matters: default") << "Test Beta.so"
-                                               << "two" << 1;
-        QTest::newRow("wrong plug-in: default") << "Test gamma.so"
-                                                << "Two" << 1;
+        QTest::newRow("exact") << QStringLiteral("T\u00e9st Beta.so") << "Two" << 2;
+        QTest::newRow("first of equal names") << QStringLiteral("T\u00e9st alpha.so") << "Two" << 1;
+        QTest::newRow("case matters: default") << QStringLiteral("T\u00e9st Beta.so") << "two" << 1;
+        QTest::newRow("wrong plug-in: default")
+                << QStringLiteral("T\u00e9st gamma.so") << "Two" << 1;
         QTest::newRow("empty: default") << ""
                                         << "" << 1;
     }
@@ -259,13 +258,15 @@ private slots:
 
     void controllerCopiesTheDescription()
     {
-        configure("Halv\xe9rn 2|1|4194304|pics/bild\xc3\xa9.png|A,D:Door,D,R,S,W:Fog|i,m:Hall,w",
-                  "",
-                  "");
+        configure(
+                "Halv\xe9rn 2|1|4194304|pics/bild\xc3\xa9.png|A,D:T\xfcr,D,R,S,W:Fog|i,m:H\xe4ll,w",
+                "",
+                "");
         m_loader->refreshControllers();
         Controller *controller = controllerAt(0);
         QCOMPARE(controller->property("Name").toString(), QStringLiteral("Halv\u00e9rn 2"));
-        QCOMPARE(controller->property("pluginName").toString(), QStringLiteral("Test alpha.so"));
+        QCOMPARE(controller->property("pluginName").toString(),
+                 QStringLiteral("T\u00e9st alpha.so"));
         QCOMPARE(controller->property("image").toString(),
                  m_folder.path() + QStringLiteral("/pics/bild\u00e9.png"));
         QCOMPARE(controller->property("audioSize").toInt(), 4194304);
@@ -277,7 +278,7 @@ private slots:
                                                   .value<QList<QObject *>>();
         QCOMPARE(triggers.size(), 3);
         const QList<int> types{Trigger::digitalInput, Trigger::motion, Trigger::wireless};
-        const QStringList triggerNames{"Trigger 1", "Hall", "Trigger 3"};
+        const QStringList triggerNames{"Trigger 1", "H\u00e4ll", "Trigger 3"};
         for (int i = 0; i < 3; ++i) {
             QObject *trigger = triggers.at(i);
             QCOMPARE(trigger->parent(), controller);
@@ -298,7 +299,7 @@ private slots:
                                Output::RCSERVO,
                                Output::WIRELESS};
         const QList<int> indices{0, 0, 1, 0, 0, 0};
-        const QStringList names{"Audio 1", "Door", "Digital 2", "Relay 1", "Servo 1", "Fog"};
+        const QStringList names{"Audio 1", "T\u00fcr", "Digital 2", "Relay 1", "Servo 1", "Fog"};
         QCOMPARE(outputs.size(), kinds.size());
         for (int i = 0; i < outputs.size(); ++i) {
             auto *output = qobject_cast<Output *>(outputs.at(i));
