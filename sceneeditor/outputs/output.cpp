@@ -2,10 +2,9 @@
 
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
+#include "project/project.h"
 #include "servooutput.h"
 #include "slicedoutput.h"
-
-#include "project/project.h"
 
 Output::Output(QObject *parent)
     : Output(QString(), DIGITAL, 0, nullptr, true, parent)

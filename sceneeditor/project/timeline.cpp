@@ -13,7 +13,7 @@ Timeline::Timeline(QObject *parent)
 
 Timeline::~Timeline()
 {
-    // Outputs go first: they are what the rest of the timeline is about.
+    // Outputs first, while the rest of the timeline they belong to is still whole.
     const QList<Output *> outputs = m_outputs;
     m_outputs.clear();
     qDeleteAll(outputs);
