@@ -2,7 +2,16 @@
 
 #include "audio/audiofileutil.h"
 #include "audio/audiowaveform.h"
+#include "controller/controller.h"
+#include "controller/pinout.h"
+#include "controller/pluginloader.h"
+#include "controller/trigger.h"
+#include "outputs/output.h"
+#include "outputs/slicedvalue.h"
+#include "project/comment.h"
 #include "project/project.h"
+#include "project/timeline.h"
+#include "project/transition.h"
 #include "qtquick2applicationviewer.h"
 #include "signalhandler.h"
 
@@ -73,6 +82,15 @@ void Engine::registerQmlTypes()
 {
     registerSingleton<AudioFileUtil>("AudioWaveform", "AudioFileMgr");
     qmlRegisterType<AudioWaveform>("AudioWaveform", 1, 0, "AudioWaveform");
+    qmlRegisterType<Controller>("Controller", 1, 0, "Controller");
+    qmlRegisterType<Pinout>("Controller", 1, 0, "Pinout");
+    qmlRegisterType<Trigger>("Controller", 1, 0, "Trigger");
+    qmlRegisterType<SlicedValue>("Controller", 1, 0, "SlicedValue");
+    qmlRegisterType<Output>("Controller", 1, 0, "Output");
+    registerSingleton<PluginLoader>("Controller", "ControllerList");
+    qmlRegisterType<Transition>("Project", 1, 0, "TimelineTransition");
+    qmlRegisterType<Timeline>("Project", 1, 0, "Timeline");
+    qmlRegisterType<Comment>("Project", 1, 0, "Comment");
     registerSingleton<Project>("Project", "ProjectModel");
 }
 

@@ -1,8 +1,11 @@
 #include "project.h"
 
 #include <QFile>
+#include <QList>
 #include <QMetaType>
 #include <QUrl>
+
+#include <algorithm>
 
 Project *Project::instance()
 {
@@ -14,6 +17,77 @@ Project::Project()
 {
     qRegisterMetaType<Project::ProjectState>("Project::ProjectState");
     connect(this, &Project::timelinesChanged, this, &Project::onTimelinesChanged);
+}
+
+QList<QObject *> Project::timelines() const
+{
+    QList<QObject *> list;
+    list.reserve(m_timelines.size());
+    for (Timeline *timeline : m_timelines)
+        list.append(timeline);
+    return list;
+}
+
+void Project::addTimeline()
+{
+    if (m_timelines.size() >= maxTimelines)
+        return;
+    auto *timeline = new Timeline();
+    timeline->setName(defaultTimelineName());
+    // A new timeline leads back into itself.
+    timeline->transition()->setDestinationIndices({int(m_timelines.size())});
+    m_timelines.append(timeline);
+    emit timelinesChanged(timelines());
+}
+
+QString Project::defaultTimelineName() const
+{
+    for (int k = m_timelines.size() + 1;; ++k) {
+        const QString candidate = QStringLiteral("Timeline %1").arg(k);
+        const bool taken = std::any_of(m_timelines.cbegin(),
+                                       m_timelines.cend(),
+                                       [&](const Timeline *t) { return t->name() == candidate; });
+        if (!taken)
+            return candidate;
+    }
+}
+
+void Project::removeTimeline(int index)
+{
+    if (index < 0 || index >= m_timelines.size())
+        return;
+    delete m_timelines.at(index);
+    m_timelines.removeAt(index);
+    emit timelineRemoved(index);
+    emit timelinesChanged(timelines());
+}
+
+void Project::clearTimelines()
+{
+    dropTimelines();
+}
+
+void Project::dropTimelines()
+{
+    const QList<Timeline *> dropped = m_timelines;
+    m_timelines.clear();
+    emit timelinesChanged(timelines());
+    // Whoever showed or played them has seen the new list by the time the event loop deletes
+    // them; nothing up the call stack is left holding a deleted timeline.
+    for (Timeline *timeline : dropped)
+        timeline->deleteLater();
+}
+
+int Project::getTimelineIndex(Timeline *timeline) const
+{
+    return m_timelines.indexOf(timeline);
+}
+
+void Project::resetProject()
+{
+    dropTimelines();
+    addTimeline();
+    setLocalFilename(QString());
 }
 
 void Project::setFilename(const QString &url)

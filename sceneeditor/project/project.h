@@ -1,15 +1,18 @@
 #pragma once
 
+#include "commentholder.h"
 #include "controller/projectprogress.h"
+#include "timeline.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
 // The root of the model: the scene being authored, its file, deployment state and dirty flags.
-class Project : public QObject
+class Project : public CommentHolder
 {
     Q_OBJECT
+    Q_PROPERTY(QList<QObject *> timelines READ timelines NOTIFY timelinesChanged)
     Q_PROPERTY(QString filename READ filename WRITE setFilename NOTIFY filenameChanged)
     Q_PROPERTY(QString version READ version NOTIFY versionChanged)
     Q_PROPERTY(ProjectState state READ state WRITE setState NOTIFY stateChanged)
@@ -29,6 +32,9 @@ public:
     static constexpr int maxTimelines = 16;
 
     static Project *instance();
+
+    QList<QObject *> timelines() const;
+    const QList<Timeline *> &timelineList() const { return m_timelines; }
 
     QString filename() const { return m_filename; }
     // From QML: a file URL, stored as its local path.
@@ -55,6 +61,11 @@ public:
     // Writes the project file; on failure the file on disk is untouched and error says why.
     bool save(QString *error);
 
+    Q_INVOKABLE void addTimeline();
+    Q_INVOKABLE void removeTimeline(int index);
+    Q_INVOKABLE void clearTimelines();
+    Q_INVOKABLE int getTimelineIndex(Timeline *timeline) const;
+    Q_INVOKABLE void resetProject();
     Q_INVOKABLE void saveProject();
     Q_INVOKABLE void cancelDeploy();
 
@@ -82,6 +93,10 @@ public slots:
 private:
     Project();
 
+    QString defaultTimelineName() const;
+    void dropTimelines();
+
+    QList<Timeline *> m_timelines;
     QString m_filename;
     ProjectProgress m_progress{this};
     ProjectState m_state = READY;

@@ -64,6 +64,45 @@ private slots:
                 << "String(Qt.createQmlObject('import AudioWaveform 1.0; AudioWaveform {}', "
                    "this).leftColor)"
                 << QVariant("#ff0000");
+        QTest::newRow("Controller") << "import Controller 1.0"
+                                    << "typeof Controller" << QVariant("object");
+        QTest::newRow("Trigger") << "import Controller 1.0"
+                                 << "typeof Trigger" << QVariant("object");
+        QTest::newRow("ControllerList")
+                << "import Controller 1.0"
+                << "typeof ControllerList.refreshControllers" << QVariant("function");
+        QTest::newRow("SlicedValue") << "import Controller 1.0"
+                                     << "typeof SlicedValue" << QVariant("object");
+        QTest::newRow("Output.AUDIO") << "import Controller 1.0"
+                                      << "Output.AUDIO" << QVariant(0);
+        QTest::newRow("Output.DIGITAL") << "import Controller 1.0"
+                                        << "Output.DIGITAL" << QVariant(1);
+        QTest::newRow("Output.RELAY") << "import Controller 1.0"
+                                      << "Output.RELAY" << QVariant(2);
+        QTest::newRow("Output.RCSERVO") << "import Controller 1.0"
+                                        << "Output.RCSERVO" << QVariant(3);
+        QTest::newRow("Output.WIRELESS") << "import Controller 1.0"
+                                         << "Output.WIRELESS" << QVariant(4);
+        QTest::newRow("Pinout.LEFT") << "import Controller 1.0"
+                                     << "Pinout.LEFT" << QVariant(0);
+        QTest::newRow("Pinout.TOP") << "import Controller 1.0"
+                                    << "Pinout.TOP" << QVariant(1);
+        QTest::newRow("Pinout.RIGHT") << "import Controller 1.0"
+                                      << "Pinout.RIGHT" << QVariant(2);
+        QTest::newRow("Pinout.BOTTOM") << "import Controller 1.0"
+                                       << "Pinout.BOTTOM" << QVariant(3);
+        QTest::newRow("TimelineTransition.RUNTOEND")
+                << "import Project 1.0"
+                << "TimelineTransition.RUNTOEND" << QVariant(0);
+        QTest::newRow("TimelineTransition.ONTRIGGER")
+                << "import Project 1.0"
+                << "TimelineTransition.ONTRIGGER" << QVariant(1);
+        QTest::newRow("Timeline") << "import Project 1.0"
+                                  << "typeof Timeline" << QVariant("object");
+        QTest::newRow("Comment") << "import Project 1.0"
+                                 << "typeof Comment" << QVariant("object");
+        QTest::newRow("an unregistered name is not") << "import Project 1.0"
+                                                     << "typeof Comments" << QVariant("undefined");
         QTest::newRow("ProjectModel.READY") << "import Project 1.0"
                                             << "ProjectModel.READY" << QVariant(0);
         QTest::newRow("ProjectModel.DEPLOYING") << "import Project 1.0"

@@ -1,0 +1,147 @@
+// Builds a large show in memory and prints how long the model takes and what a slice costs:
+// 16 timelines of 3 minutes, each with one output of every connector of a Halvorn.
+#include "controller/controller.h"
+#include "controller/pluginloader.h"
+#include "outputs/slicedoutput.h"
+#include "project/project.h"
+#include "project/timeline.h"
+
+#include <vxoutputplugininterface/controller.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <malloc.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int timelineCount = 16;
+constexpr int lengthMs = 3 * 60 * 1000;
+
+namespace Vx = VxOutputPluginInterface;
+
+// The delivered controller's connectors, without hardware behind them.
+class BenchController : public Vx::Controller
+{
+public:
+    BenchController()
+    {
+        int position = 0;
+        const auto add = [&](Vx::OutputType type, const char *label, int count) {
+            for (int i = 0; i < count; ++i, ++position)
+                m_outputs.emplace_back(type,
+                                       label + std::to_string(i + 1),
+                                       uint8_t(i),
+                                       Vx::Pinout(Vx::Pinout::Side(position % 4), 10 * position));
+        };
+        add(Vx::AUDIO, "Audio ", 1);
+        add(Vx::DIGITAL, "Digital ", 6);
+        add(Vx::RELAY, "Relay ", 2);
+        add(Vx::RCSERVO, "Servo ", 3);
+        m_triggers.emplace_back(Vx::digitalInput, "Trigger 1", 0, Vx::Pinout());
+    }
+    const std::string &getId() override { return m_id; }
+    bool getOnline() override { return true; }
+    unsigned int getAudioSize() override { return 4u << 20; }
+    const std::vector<Vx::Trigger> &getTriggers() override { return m_triggers; }
+    const std::vector<Vx::Output> &getOutputs() override { return m_outputs; }
+    const std::string &getImage() override { return m_image; }
+    Vx::PluginError sendScene(Vx::Scene *, bool, bool, Vx::Progress *) override
+    {
+        return Vx::PLUGIN_OK;
+    }
+    Vx::PluginError playScene() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError playTimeline(int) override { return Vx::PLUGIN_OK; }
+    Vx::PluginError pause() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError resume() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError stop() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError sendSimpleConfig(const std::string &,
+                                     const std::string &,
+                                     int,
+                                     Vx::Progress *) override
+    {
+        return Vx::PLUGIN_OK;
+    }
+
+private:
+    std::string m_id = "Halvorn";
+    std::string m_image = "halvorn.png";
+    std::vector<Vx::Output> m_outputs;
+    std::vector<Vx::Trigger> m_triggers;
+};
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // No plug-in folder: the show is built against the in-process controller only.
+    PluginLoader::setPluginFolder(QStringLiteral("/nonexistent/controllerPlugins"));
+    PluginLoader::instance();
+    Project *project = Project::instance();
+
+    BenchController device;
+    Controller controller(&device, QStringLiteral("Bench"), QStringLiteral("/nonexistent"));
+
+    const size_t heapBefore = heapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    for (int t = 0; t < timelineCount; ++t) {
+        project->addTimeline();
+        Timeline *timeline = project->timelineList().last();
+        timeline->setRightRange(lengthMs);
+        for (QObject *connector : controller.outputs()) {
+            Output *output = Output::clone(*static_cast<Output *>(connector));
+            output->setIsNew(true);
+            timeline->appendOutput(output);
+        }
+    }
+    const qint64 buildNs = timer.nsecsElapsed();
+    const size_t heapAfter = heapInUse();
+
+    QList<SlicedOutput *> sliced;
+    qint64 sliceCount = 0;
+    for (Timeline *timeline : project->timelineList()) {
+        for (Output *output : timeline->outputList()) {
+            if (auto *row = qobject_cast<SlicedOutput *>(output)) {
+                sliced.append(row);
+                sliceCount += row->slices().size();
+            }
+        }
+    }
+
+    timer.restart();
+    for (SlicedOutput *row : qAsConst(sliced)) {
+        row->selectAll();
+        row->setValue(0, 1, row->slices().size());
+    }
+    const qint64 editNs = timer.nsecsElapsed();
+
+    timer.restart();
+    project->clearTimelines();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 teardownNs = timer.nsecsElapsed();
+
+    std::printf("timelines                  %d x %d ms, %d outputs each\n",
+                timelineCount,
+                lengthMs,
+                int(controller.outputs().size()));
+    std::printf("sliced outputs             %d\n", int(sliced.size()));
+    std::printf("slices                     %lld\n", sliceCount);
+    std::printf("build                      %.1f ms\n", buildNs / 1e6);
+    std::printf("selectAll + setValue, all  %.1f ms (%.0f ns per slice)\n",
+                editNs / 1e6,
+                double(editNs) / double(sliceCount));
+    std::printf("teardown                   %.1f ms\n", teardownNs / 1e6);
+    std::printf("heap per slice             %.0f bytes (%.1f MiB for the show)\n",
+                double(heapAfter - heapBefore) / double(sliceCount),
+                double(heapAfter - heapBefore) / (1024.0 * 1024.0));
+    return 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "outputs/output.h"
+
+#include <vxoutputplugininterface/types.h>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+
+namespace VxOutputPluginInterface {
+class Controller;
+class Progress;
+struct Scene;
+} // namespace VxOutputPluginInterface
+
+// One controller of a plug-in: a copy of its description for the user interface, and the
+// live queries and commands passed on to the plug-in.
+class Controller : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ name NOTIFY nameChanged)
+    Q_PROPERTY(QString pluginName READ pluginName NOTIFY pluginNameChanged)
+    Q_PROPERTY(QString image READ image NOTIFY imageChanged)
+    Q_PROPERTY(bool online READ online NOTIFY onlineChanged)
+    Q_PROPERTY(int audioSize READ audioSizeProperty NOTIFY audioSizeChanged)
+    Q_PROPERTY(QList<QObject *> Triggers READ triggers NOTIFY triggersChanged)
+    Q_PROPERTY(QList<QObject *> Outputs READ outputs NOTIFY outputsChanged)
+
+public:
+    // For the QML type registration only: no plug-in controller behind it.
+    Q_INVOKABLE explicit Controller(QObject *parent = nullptr);
+    // The plug-in keeps ownership of the controller, which must outlive this wrapper.
+    Controller(VxOutputPluginInterface::Controller *controller,
+               const QString &pluginName,
+               const QString &pluginFolder,
+               QObject *parent = nullptr);
+    ~Controller() override;
+
+    QString name() const { return m_name; }
+    QString pluginName() const { return m_pluginName; }
+    QString image() const { return m_image; }
+    bool online() const;
+    unsigned audioSize() const;
+    QList<QObject *> triggers() const { return m_triggers; }
+    QList<QObject *> outputs() const { return m_outputs; }
+    VxOutputPluginInterface::Controller *pluginController() const { return m_controller; }
+
+    // The n-th output of a type, counted from 0. When there are fewer: none if exact, else the
+    // last of that type (none when there is no output of the type at all).
+    Output *findOutput(Output::OutputType type, int n, bool exact) const;
+
+    VxOutputPluginInterface::PluginError sendScene(VxOutputPluginInterface::Scene *scene,
+                                                   bool sendAudio,
+                                                   bool forPlayback,
+                                                   VxOutputPluginInterface::Progress *progress);
+    VxOutputPluginInterface::PluginError playTimeline(int index);
+    VxOutputPluginInterface::PluginError pause();
+    VxOutputPluginInterface::PluginError resume();
+    VxOutputPluginInterface::PluginError stop();
+
+signals:
+    void nameChanged(const QString &name);
+    void imageChanged(const QString &image);
+    void pluginNameChanged(const QString &name);
+    void triggersChanged(const QList<QObject *> &triggers);
+    void outputsChanged(const QList<QObject *> &outputs);
+    void onlineChanged(bool online);
+    void audioSizeChanged(size_t audioSize);
+
+private:
+    int audioSizeProperty() const { return int(audioSize()); }
+
+    QString m_name;
+    QString m_pluginName;
+    QString m_image;
+    QList<QObject *> m_triggers;
+    QList<QObject *> m_outputs;
+    VxOutputPluginInterface::Controller *m_controller = nullptr;
+};

@@ -1,0 +1,169 @@
+#include "pluginloader.h"
+
+#include "project/project.h"
+
+#include <vxoutputplugininterface/plugin.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QLibrary>
+
+#include <algorithm>
+
+namespace {
+
+QString g_pluginFolder;
+bool g_loaderCreated = false;
+
+} // namespace
+
+PluginLoader *PluginLoader::instance()
+{
+    static PluginLoader *loader = new PluginLoader();
+    return loader;
+}
+
+bool PluginLoader::setPluginFolder(const QString &folder)
+{
+    if (g_loaderCreated)
+        return false;
+    g_pluginFolder = folder;
+    return true;
+}
+
+QString PluginLoader::pluginFolder()
+{
+    if (!g_pluginFolder.isEmpty())
+        return g_pluginFolder;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/controllerPlugins");
+}
+
+PluginLoader::PluginLoader()
+{
+    g_loaderCreated = true;
+    loadPlugins();
+    refreshControllers();
+}
+
+PluginLoader::~PluginLoader()
+{
+    qDeleteAll(m_controllers);
+}
+
+void PluginLoader::loadPlugins()
+{
+    const QDir folder(pluginFolder());
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Readable,
+                                                     QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &file : files) {
+        const QString path = file.absoluteFilePath();
+        QLibrary library(path);
+        if (!library.load()) {
+            qWarning().noquote() << QStringLiteral("Skipping %1: not a library (%2)")
+                                            .arg(path, library.errorString());
+            continue;
+        }
+        auto entry = reinterpret_cast<VxOutputPluginInterface::GetPluginInstanceFunction>(
+                library.resolve(VX_PLUGIN_ENTRY_NAME));
+        if (!entry) {
+            qWarning().noquote()
+                    << QStringLiteral("Skipping %1: no %2 entry").arg(path, VX_PLUGIN_ENTRY_NAME);
+            library.unload();
+            continue;
+        }
+        VxOutputPluginInterface::Plugin *plugin = entry();
+        if (!plugin) {
+            qWarning().noquote() << QStringLiteral("Skipping %1: it made no plug-in").arg(path);
+            continue;
+        }
+        qDebug().noquote() << QStringLiteral("Loaded controller plug-in %1").arg(path);
+        m_plugins.push_back(plugin);
+    }
+}
+
+Controller *PluginLoader::selected() const
+{
+    if (m_selectedIndex < 0 || m_selectedIndex >= m_controllers.size())
+        return nullptr;
+    return static_cast<Controller *>(m_controllers.at(m_selectedIndex));
+}
+
+int PluginLoader::defaultIndex() const
+{
+    for (int i = 0; i < m_controllers.size(); ++i) {
+        if (static_cast<Controller *>(m_controllers.at(i))->online())
+            return i;
+    }
+    return m_controllers.isEmpty() ? -1 : 0;
+}
+
+void PluginLoader::refreshControllers()
+{
+    // The deployment thread is using the selected plug-in controller, which a refresh destroys.
+    if (Project::instance()->state() == Project::DEPLOYING) {
+        qWarning("Controller refresh refused while a deployment is running");
+        return;
+    }
+
+    // The plug-ins destroy their previous controllers when asked again: no wrapper may outlive
+    // its controller.
+    const QList<QObject *> old = m_controllers;
+    m_controllers.clear();
+    qDeleteAll(old);
+
+    const QString folder = pluginFolder();
+    for (VxOutputPluginInterface::Plugin *plugin : m_plugins) {
+        const std::string &pluginName = plugin->getName();
+        const QString name = QString::fromLatin1(pluginName.c_str(), int(pluginName.size()));
+        const std::vector<VxOutputPluginInterface::Controller *> found = plugin->getControllers();
+        for (VxOutputPluginInterface::Controller *controller : found) {
+            if (controller)
+                m_controllers.append(new Controller(controller, name, folder));
+        }
+    }
+
+    if (m_selectedIndex == -1)
+        m_selectedIndex = defaultIndex();
+    if (m_selectedIndex >= m_controllers.size()) {
+        m_selectedIndex = m_controllers.size() - 1;
+        emit selectedIndexChanged(m_selectedIndex);
+        emit selectedChanged(selected());
+    }
+
+    qDebug() << "Controllers found:" << m_controllers.size()
+             << "first:" << (m_controllers.isEmpty() ? nullptr : m_controllers.first());
+    emit controllersChanged(m_controllers);
+    emit selectedChanged(selected());
+}
+
+void PluginLoader::setSelectedIndex(int index)
+{
+    // Any negative value means none; keeping it at -1 lets the next refresh pick the default.
+    index = std::max(index, -1);
+    if (index == m_selectedIndex || index >= m_controllers.size())
+        return;
+    m_selectedIndex = index;
+    emit selectedIndexChanged(index);
+    emit selectedChanged(selected());
+}
+
+void PluginLoader::selectController(const QString &pluginName, const QString &name)
+{
+    for (int i = 0; i < m_controllers.size(); ++i) {
+        const auto *controller = static_cast<Controller *>(m_controllers.at(i));
+        if (controller->pluginName() == pluginName && controller->name() == name) {
+            setSelectedIndex(i);
+            return;
+        }
+    }
+    setSelectedIndex(defaultIndex());
+}
+
+void PluginLoader::onSelectedChanged(Controller *)
+{
+    Project *project = Project::instance();
+    project->setSaveDirty(true);
+    project->setDeployDirty(true);
+    project->setAudioDirty(true);
+}

@@ -1,0 +1,174 @@
+#include "output.h"
+
+#include "controller/controller.h"
+#include "controller/pluginloader.h"
+#include "project/project.h"
+#include "servooutput.h"
+#include "slicedoutput.h"
+
+Output::Output(QObject *parent)
+    : Output(QString(), DIGITAL, 0, nullptr, true, parent)
+{}
+
+Output::Output(const QString &name,
+               OutputType type,
+               int index,
+               Pinout *pinout,
+               bool isNew,
+               QObject *parent)
+    : QObject(parent)
+    , m_type(type)
+    , m_index(index)
+    , m_isNew(isNew)
+    , m_pinout(pinout)
+{
+    shareNameHolder(QSharedPointer<NameWrapper>::create(name));
+    connect(this, &Output::outputChanged, this, &Output::onOutputChanged);
+}
+
+Output::~Output() = default;
+
+Output *Output::make(const QString &name,
+                     OutputType type,
+                     int index,
+                     Pinout *pinout,
+                     bool isNew,
+                     QObject *parent)
+{
+    switch (type) {
+    case AUDIO:
+        return new Output(name, type, index, pinout, isNew, parent);
+    case DIGITAL:
+    case RELAY:
+    case WIRELESS:
+        return new SlicedOutput(name, type, index, pinout, isNew, parent);
+    case RCSERVO:
+        return new ServoOutput(name, index, pinout, isNew, parent);
+    }
+    return nullptr;
+}
+
+Output *Output::create(const QString &name,
+                       OutputType type,
+                       int index,
+                       const VxOutputPluginInterface::Pinout *pinout,
+                       bool isNew,
+                       QObject *parent)
+{
+    Output *output = make(name, type, index, nullptr, isNew, parent);
+    if (!output)
+        return nullptr;
+    output->bindPinout(new Pinout(pinout, output));
+    return output;
+}
+
+Output *Output::clone(const Output &source)
+{
+    Output *output = make(source.name(),
+                          source.m_type,
+                          source.m_index,
+                          nullptr,
+                          source.m_isNew,
+                          source.parent());
+    if (!output)
+        return nullptr;
+    output->shareNameHolder(source.m_nameHolder);
+    output->bindPinout(source.m_pinout);
+    connect(PluginLoader::instance(),
+            &PluginLoader::selectedChanged,
+            output,
+            &Output::onControllerChanged);
+    return output;
+}
+
+QString Output::name() const
+{
+    return m_nameHolder->name();
+}
+
+void Output::setName(const QString &name)
+{
+    m_nameHolder->setName(name);
+}
+
+void Output::setIsNew(bool isNew)
+{
+    m_isNew = isNew;
+    emit isNewChanged(isNew);
+}
+
+QObject *Output::pinout() const
+{
+    return m_pinout.data();
+}
+
+void Output::writeXml(QXmlStreamWriter &, bool) {}
+
+void Output::readXml(QXmlStreamReader &, bool) {}
+
+void Output::playAt(int) {}
+
+void Output::pause() {}
+
+void Output::stop() {}
+
+VxOutputPluginInterface::Output *Output::toPluginOutput() const
+{
+    return nullptr;
+}
+
+void Output::onControllerChanged(Controller *controller)
+{
+    // With no controller left there is nothing to compare with: keep the binding as it is.
+    if (!controller)
+        return;
+    Output *match = controller->findOutput(m_type, m_index, true);
+    if (!match) {
+        m_errorHolder.addError(ErrorHolder::NO_MATCHING_OUTPUT,
+                               QStringLiteral("The controller ") + controller->name()
+                                       + QStringLiteral(" does not have an output that matches ")
+                                       + name());
+        return;
+    }
+    m_errorHolder.clearError(ErrorHolder::NO_MATCHING_OUTPUT);
+    shareNameHolder(match->m_nameHolder);
+    bindPinout(match->m_pinout);
+    emit nameChanged(name());
+    emit outputChanged();
+}
+
+void Output::onOutputChanged()
+{
+    Project *project = Project::instance();
+    project->setSaveDirty(true);
+    project->setDeployDirty(true);
+}
+
+void Output::setActive(bool active)
+{
+    m_isActive = active;
+    emit isActiveChanged(active);
+}
+
+void Output::shareNameHolder(const QSharedPointer<NameWrapper> &holder)
+{
+    if (holder == m_nameHolder)
+        return;
+    // A rename must arrive once, from the holder of the current binding only.
+    if (m_nameHolder)
+        disconnect(m_nameHolder.data(), nullptr, this, nullptr);
+    m_nameHolder = holder;
+    connect(m_nameHolder.data(), &NameWrapper::nameChanged, this, &Output::nameChanged);
+}
+
+void Output::bindPinout(Pinout *pinout)
+{
+    if (m_pinout)
+        disconnect(this, &Output::isActiveChanged, m_pinout.data(), nullptr);
+    const bool moved = pinout != m_pinout;
+    m_pinout = pinout;
+    if (pinout)
+        connect(this, &Output::isActiveChanged, pinout, &Pinout::onIsActiveChanged);
+    if (moved)
+        emit pinoutChanged(pinout);
+}

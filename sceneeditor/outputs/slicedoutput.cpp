@@ -1,0 +1,204 @@
+#include "slicedoutput.h"
+
+#include "project/timeline.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+
+SlicedOutput::SlicedOutput(const QString &name,
+                           OutputType type,
+                           int index,
+                           Pinout *pinout,
+                           bool isNew,
+                           QObject *parent)
+    : Output(name, type, index, pinout, isNew, parent)
+{
+    connect(this, &SlicedOutput::valuesChanged, this, &Output::outputChanged);
+    connect(this, &Output::rangeChanged, this, &SlicedOutput::onRangeChanged);
+}
+
+SlicedValue *SlicedOutput::appendSlice(int value, bool selected)
+{
+    auto *slice = new SlicedValue(value, selected, this);
+    m_slices.append(slice);
+    return slice;
+}
+
+int SlicedOutput::runEnd(int index, int numSlices) const
+{
+    return int(std::min<qint64>(qint64(index) + numSlices, m_slices.size())) - 1;
+}
+
+bool SlicedOutput::importFromClipboard()
+{
+    const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    QList<int> values;
+    values.reserve(parts.size());
+    for (const QString &part : parts) {
+        int value = 0;
+        bool isNumber = false;
+        const int number = part.toInt(&isNumber, 10);
+        if (part.isEmpty())
+            value = 0;
+        else if (isNumber)
+            value = number;
+        else if (part.startsWith(QLatin1Char('t'), Qt::CaseInsensitive))
+            value = 1;
+        else if (part.startsWith(QLatin1Char('f'), Qt::CaseInsensitive))
+            value = 0;
+        else
+            return false;
+        values.append(std::clamp(value, 0, 100));
+    }
+
+    const QList<SlicedValue *> old = m_slices;
+    m_slices.clear();
+    qDeleteAll(old);
+    for (int value : qAsConst(values))
+        appendSlice(value, value != 0);
+    emit valuesChanged();
+    emit outputChanged();
+    return true;
+}
+
+bool SlicedOutput::deselectAll()
+{
+    for (SlicedValue *slice : qAsConst(m_slices))
+        slice->setSelected(false);
+    return true;
+}
+
+bool SlicedOutput::selectAll()
+{
+    for (SlicedValue *slice : qAsConst(m_slices))
+        slice->setSelected(true);
+    return true;
+}
+
+QList<int> SlicedOutput::getSelectedIndices() const
+{
+    QList<int> indices;
+    for (int i = 0; i < m_slices.size(); ++i) {
+        if (m_slices.at(i)->selected())
+            indices.append(i);
+    }
+    return indices;
+}
+
+bool SlicedOutput::setValue(int index, int value, int numSlices)
+{
+    if (!inRange(index))
+        return false;
+    if (numSlices < 1)
+        return true;
+    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
+        m_slices.at(i)->setValue(value);
+    return true;
+}
+
+int SlicedOutput::getValue(int index) const
+{
+    return inRange(index) ? m_slices.at(index)->value() : 0;
+}
+
+int SlicedOutput::toggleValue(int index, int numSlices)
+{
+    if (!inRange(index) || numSlices < 1)
+        return 0;
+    const int last = runEnd(index, numSlices);
+    bool allOn = true;
+    for (int i = index; i <= last && allOn; ++i)
+        allOn = m_slices.at(i)->value() != 0;
+    const int written = allOn ? 0 : 1;
+    for (int i = index; i <= last; ++i)
+        m_slices.at(i)->setValue(written);
+    return written;
+}
+
+bool SlicedOutput::setSelected(int index, bool selected, int numSlices)
+{
+    if (!inRange(index))
+        return false;
+    if (numSlices < 1)
+        return true;
+    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
+        m_slices.at(i)->setSelected(selected);
+    return true;
+}
+
+bool SlicedOutput::getSelected(int index) const
+{
+    return inRange(index) && m_slices.at(index)->selected();
+}
+
+int SlicedOutput::getFirstSelectedIndex() const
+{
+    for (int i = 0; i < m_slices.size(); ++i) {
+        if (m_slices.at(i)->selected())
+            return i;
+    }
+    return -1;
+}
+
+bool SlicedOutput::toggleSelected(int index, int numSlices)
+{
+    if (!inRange(index) || numSlices < 1)
+        return false;
+    const int last = runEnd(index, numSlices);
+    bool allSelected = true;
+    for (int i = index; i <= last && allSelected; ++i)
+        allSelected = m_slices.at(i)->selected();
+    for (int i = index; i <= last; ++i)
+        m_slices.at(i)->setSelected(!allSelected);
+    return !allSelected;
+}
+
+void SlicedOutput::syncToAudio(int)
+{
+    // Without an audio sibling there is nothing to listen to. The sync worker of the audio
+    // analysis starts from here once it exists.
+    if (!audioSibling())
+        return;
+}
+
+bool SlicedOutput::hasAudioSibling() const
+{
+    return audioSibling() != nullptr;
+}
+
+Output *SlicedOutput::audioSibling() const
+{
+    const auto *timeline = qobject_cast<const Timeline *>(parent());
+    if (!timeline)
+        return nullptr;
+    const QList<Output *> &outputs = timeline->outputList();
+    const auto it = std::find_if(outputs.cbegin(), outputs.cend(), [](const Output *output) {
+        return output->type() == AUDIO;
+    });
+    return it == outputs.cend() ? nullptr : *it;
+}
+
+void SlicedOutput::onRangeChanged(int range)
+{
+    const int target = std::max(range, 0) / sliceLength;
+    while (m_slices.size() > target)
+        delete m_slices.takeLast();
+    m_slices.reserve(target);
+    while (m_slices.size() < target)
+        appendSlice(0, false);
+    emit valuesChanged();
+}
+
+void SlicedOutput::playAt(int timeMs)
+{
+    const int index = timeMs >= 0 ? timeMs / sliceLength : -1;
+    setActive(inRange(index) && m_slices.at(index)->value() > 0);
+}
+
+void SlicedOutput::stop()
+{
+    setActive(false);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// A note placed on a timeline or on the scene view; saved with the project, never deployed.
+class Comment : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(int x READ x WRITE setX NOTIFY xChanged)
+    Q_PROPERTY(int y READ y WRITE setY NOTIFY yChanged)
+    Q_PROPERTY(QObject *parent READ parent WRITE setParent)
+
+public:
+    Q_INVOKABLE explicit Comment(QObject *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    int x() const { return m_x; }
+    void setX(int x);
+    int y() const { return m_y; }
+    void setY(int y);
+
+signals:
+    void textChanged(QString text);
+    void xChanged(int x);
+    void yChanged(int y);
+    void commentChanged();
+
+public slots:
+    void onCommentChanged();
+
+private:
+    int m_x = 30;
+    int m_y = 30;
+    QString m_text = QStringLiteral("Enter comment");
+};

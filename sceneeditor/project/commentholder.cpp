@@ -1,0 +1,61 @@
+#include "commentholder.h"
+
+#include "comment.h"
+#include "project.h"
+
+CommentHolder::CommentHolder(QObject *parent)
+    : QObject(parent)
+{
+    connect(this, &CommentHolder::commentsChanged, this, &CommentHolder::onCommentsChanged);
+}
+
+QList<QObject *> CommentHolder::comments() const
+{
+    QList<QObject *> list;
+    list.reserve(m_comments.size());
+    for (Comment *comment : m_comments)
+        list.append(comment);
+    return list;
+}
+
+void CommentHolder::addComment(int x, int y)
+{
+    auto *comment = new Comment(this);
+    x = qMax(x, 0);
+    y = qMax(y, 0);
+    // A coordinate of 0 keeps the comment's own starting place.
+    if (x != 0)
+        comment->setX(x);
+    if (y != 0)
+        comment->setY(y);
+    m_comments.append(comment);
+    emit commentsChanged(comments());
+}
+
+void CommentHolder::removeComment(Comment *comment)
+{
+    if (!comment || !m_comments.removeOne(comment))
+        return;
+    emit commentsChanged(comments());
+    delete comment;
+}
+
+void CommentHolder::appendComment(Comment *comment)
+{
+    if (!comment || m_comments.contains(comment))
+        return;
+    comment->setParent(this);
+    m_comments.append(comment);
+}
+
+void CommentHolder::clearComments()
+{
+    const QList<Comment *> old = m_comments;
+    m_comments.clear();
+    qDeleteAll(old);
+}
+
+void CommentHolder::onCommentsChanged(QList<QObject *>)
+{
+    Project::instance()->setSaveDirty(true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class Comment;
+
+// Base of everything that owns comments: the project (scene view) and each timeline.
+class CommentHolder : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QList<QObject *> comments READ comments NOTIFY commentsChanged)
+
+public:
+    explicit CommentHolder(QObject *parent = nullptr);
+
+    QList<QObject *> comments() const;
+    const QList<Comment *> &commentList() const { return m_comments; }
+
+    Q_INVOKABLE void addComment(int x = 0, int y = 0);
+    Q_INVOKABLE void removeComment(Comment *comment);
+
+    // For the project file reader: take over a comment read from the file, without signals.
+    void appendComment(Comment *comment);
+    // For the project file reader: destroy every comment, without signals.
+    void clearComments();
+
+signals:
+    void commentsChanged(QList<QObject *> sceneComments);
+
+public slots:
+    void onCommentsChanged(QList<QObject *> sceneComments);
+
+private:
+    QList<Comment *> m_comments;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "commentholder.h"
+#include "transition.h"
+
+#include <QList>
+#include <QString>
+
+class Output;
+
+// One sequence of the scene: a named strip of time with its transition and comments.
+class Timeline : public CommentHolder
+{
+    Q_OBJECT
+    Q_PROPERTY(Transition *transition READ transition CONSTANT)
+    Q_PROPERTY(QList<QObject *> outputs READ outputs NOTIFY outputsChanged)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(int rightRange READ rightRange WRITE setRightRange NOTIFY rightRangeChanged)
+
+public:
+    Q_INVOKABLE explicit Timeline(QObject *parent = nullptr);
+    ~Timeline() override;
+
+    Transition *transition() { return &m_transition; }
+    const Transition *transition() const { return &m_transition; }
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    // Milliseconds.
+    int rightRange() const { return m_rightRange; }
+    void setRightRange(int rightRange);
+    QList<QObject *> outputs() const;
+    const QList<Output *> &outputList() const { return m_outputs; }
+
+    // Adds a copy of the selected controller's output at that position.
+    Q_INVOKABLE void addOutput(int controllerOutputIndex);
+    Q_INVOKABLE void removeOutput(Output *output);
+
+    // Takes over an output: it follows the length from now on and takes it at once. Emits none
+    // of the timeline's signals (the project file reader adds its outputs this way).
+    void appendOutput(Output *output);
+
+    // Playback over every output, in list order.
+    void playAt(int timeMs);
+    void pause();
+    void stop();
+
+signals:
+    void outputsChanged(QList<QObject *> outputs);
+    void nameChanged(QString name);
+    void rightRangeChanged(int rightRange);
+    void timelineChanged();
+
+public slots:
+    void onTimelineChanged();
+
+private:
+    Transition m_transition;
+    QList<Output *> m_outputs;
+    QString m_name;
+    int m_rightRange = 10000;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "controller/pluginloader.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real controllerPlugins folder for a test, filled with copies of the test plug-in library.
+// Controllers come from ZANTIRO_TEST_CONTROLLERS (see testplugin.cpp); change it and call
+// PluginLoader::instance()->refreshControllers() to rediscover. The loader reads its folder
+// once per process, so point it here before anything asks for PluginLoader::instance().
+class TestPluginFolder
+{
+public:
+    TestPluginFolder() { m_dir.setAutoRemove(true); }
+
+    QString path() const { return m_dir.path(); }
+    bool isValid() const { return m_dir.isValid(); }
+
+    bool addPlugin(const QString &fileName) { return copy(ZANTIRO_TEST_PLUGIN, fileName); }
+    bool addLibraryWithoutEntry(const QString &fileName)
+    {
+        return copy(ZANTIRO_TEST_NOENTRY_PLUGIN, fileName);
+    }
+    bool addLibraryWithNullEntry(const QString &fileName)
+    {
+        return copy(ZANTIRO_TEST_NULLENTRY_PLUGIN, fileName);
+    }
+    bool addFile(const QString &fileName, const QByteArray &content)
+    {
+        QFile file(m_dir.filePath(fileName));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+
+    bool install() const { return PluginLoader::setPluginFolder(path()); }
+
+    static void configure(const QByteArray &controllers)
+    {
+        qputenv("ZANTIRO_TEST_CONTROLLERS", controllers);
+    }
+
+    // A controller with the Halvorn's connectors: audio, six digital outputs, two relays and
+    // three servos, one trigger input.
+    static QByteArray halvorn(const QByteArray &id = "Halvorn", bool online = true)
+    {
+        return id + (online ? "|1" : "|0") + "|4194304|halvorn.png|A,D,D,D,D,D,D,R,R,S,S,S|i";
+    }
+
+private:
+    bool copy(const char *library, const QString &fileName)
+    {
+        const QString target = m_dir.filePath(fileName);
+        QDir().mkpath(QFileInfo(target).path());
+        return QFile::copy(QString::fromUtf8(library), target);
+    }
+
+    QTemporaryDir m_dir;
+};
