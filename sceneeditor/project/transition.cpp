@@ -11,6 +11,8 @@ Transition::Transition(QObject *parent)
 
 void Transition::setDestinationIndices(const QList<int> &indices)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_destinationIndices = indices;
     emit destIndicesChanged(m_destinationIndices);
     emit transitionChanged();
@@ -18,6 +20,8 @@ void Transition::setDestinationIndices(const QList<int> &indices)
 
 void Transition::setTriggerIndex(int index)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_triggerIndex = index;
     emit triggerIndexChanged(index);
     emit transitionChanged();
@@ -25,6 +29,8 @@ void Transition::setTriggerIndex(int index)
 
 void Transition::setTriggerDelay(int delay)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_triggerDelay = delay;
     emit triggerDelayChanged(delay);
     emit transitionChanged();
@@ -32,6 +38,8 @@ void Transition::setTriggerDelay(int delay)
 
 void Transition::setType(TransitionType type)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_type = type;
     emit typeChanged(type);
     emit transitionChanged();
