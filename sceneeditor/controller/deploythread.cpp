@@ -124,8 +124,12 @@ void DeployThread::conclude(Vx::PluginError result)
         return;
     }
     // The controller holds at best part of the project: it still needs a deployment.
-    qWarning("Deployment ended with plug-in error %d", int(result));
+    const QString message = resultMessage(result);
+    if (result == Vx::PLUGIN_CANCELLED)
+        qDebug("Deployment cancelled");
+    else
+        qWarning("Deployment failed with plug-in error %d: %s", int(result), qPrintable(message));
     m_project->setDeployResult(result == Vx::PLUGIN_CANCELLED ? Project::DEPLOY_CANCELLED
                                                               : Project::DEPLOY_FAILED,
-                               resultMessage(result));
+                               message);
 }
