@@ -3,6 +3,7 @@
 #include "playback/timelineplayback.h"
 #include "project/project.h"
 #include "project/timeline.h"
+#include "recordingoutput.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@ private slots:
         project->clearTimelines();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_log.clear();
+        m_outputLog.clear();
     }
 
     void runToEndWithoutDestinationsPlaysOnce()
@@ -61,6 +63,15 @@ private slots:
         QCOMPARE(m_scene->state(), PlaybackTimer::PLAYING);
         QCOMPARE(m_log.count(QStringLiteral("t0 2")), 4);
         QCOMPARE(m_log.count(QStringLiteral("scene 2")), 1);
+    }
+
+    void aTimelineThatPlaysAgainKeepsItsOutputsPlaying()
+    {
+        addTimelines(1);
+        timeline(0)->appendOutput(new RecordingOutput(&m_outputLog));
+        m_scene->play();
+        runToEnd(0);
+        QCOMPARE(m_outputLog, QStringList({"playAt 0", "playAt 1000", "stop", "playAt 0"}));
     }
 
     void onTriggerRepeatsUntilStopped()
@@ -229,6 +240,7 @@ private:
     QTemporaryDir m_noPlugins;
     ScenePlayback *m_scene = nullptr;
     QStringList m_log;
+    QStringList m_outputLog;
     qint64 m_now = 0;
 };
 
