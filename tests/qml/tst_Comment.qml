@@ -67,9 +67,14 @@ Item {
             mouseMove(top, 590, 390);
         }
 
+        function textBox(bubble) {
+            return Helpers.findFirst(bubble, function(item) { return item.width === 210; });
+        }
+
         function test_opensEditable() {
             var bubble = create({ model: model({}), active: true });
             verify(bubble.textBoxShown);
+            compare(textBox(bubble).opacity, 1);
             verify(textField(bubble).activeFocus);
             tryCompare(bubble, "active", true);
             verify(String(bubble.source).indexOf("comment-hover.png") >= 0);
@@ -81,6 +86,8 @@ Item {
             verify(bubble.textBoxShown);
             mouseMove(top, 590, 390);
             tryCompare(bubble, "textBoxShown", false, 1000);
+            tryCompare(textBox(bubble), "opacity", 0, 1000);
+            verify(!textBox(bubble).visible);
         }
 
         function test_textBoxStaysWhileHovered() {

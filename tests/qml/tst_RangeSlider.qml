@@ -96,6 +96,20 @@ Item {
             fuzzyCompare(pair[1].x, travel(slider), 0.0001);
         }
 
+        function test_initialValuesInAnyOrder_data() {
+            return [
+                { tag: "values first", properties: { minValue: -90, maxValue: 150, minimum: -180, maximum: 180 } },
+                { tag: "range first", properties: { minimum: -180, maximum: 180, minValue: -90, maxValue: 150 } }
+            ];
+        }
+
+        function test_initialValuesInAnyOrder(data) {
+            var slider = create(data.properties);
+            compare(slider.minValue, -90);
+            compare(slider.maxValue, 150);
+            fuzzyCompare(handles(slider)[0].x, 90 / 360 * travel(slider), 0.0001);
+        }
+
         function test_draggingSetsTheValue() {
             var slider = create({ minValue: 0, maxValue: 100 });
             var pair = handles(slider);

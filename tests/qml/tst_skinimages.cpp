@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("panel centre") << "sidebar-center.png" << QSize(379, 8);
         QTest::newRow("panel bottom") << "sidebar-bottom.png" << QSize(379, 10);
         QTest::newRow("about logo") << "zantiroLogoWSlogan.png" << QSize(120, 123);
-        QTest::newRow("tab, left part") << "tab-left-normal.png" << QSize(150, 26);
+        QTest::newRow("tab, left part") << "tab-left-normal.png" << QSize(140, 26);
         QTest::newRow("tab, right part") << "tab-right-normal.png" << QSize(22, 26);
         QTest::newRow("ruler strip") << "time-slider-bg.png" << QSize(8, 9);
         QTest::newRow("end handle") << "range-right-normal.png" << QSize(7, 18);

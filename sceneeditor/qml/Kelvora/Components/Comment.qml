@@ -28,7 +28,7 @@ Image {
 
     function setEditable() {
         root.setActive();
-        root._boxShown = true;
+        root._showBox();
         textField.forceActiveFocus();
     }
 
@@ -47,6 +47,18 @@ Image {
         root.commentText = root.model.text;
         root.xPos = root.model.x;
         root.yPos = root.model.y;
+    }
+
+    // The box appears at once, so that its text field can take the focus; only hiding fades.
+    function _showBox() {
+        fade.stop();
+        textBox.opacity = 1;
+        root._boxShown = true;
+    }
+
+    function _hideBox() {
+        root._boxShown = false;
+        fade.restart();
     }
 
     function _pointerOver() {
@@ -129,7 +141,7 @@ Image {
         interval: root.hideDelay
         onTriggered: {
             if (!root._pointerOver())
-                root._boxShown = false;
+                root._hideBox();
         }
     }
 
@@ -149,7 +161,7 @@ Image {
                 root._bindPosition();
             }
         }
-        onEntered: root._boxShown = true
+        onEntered: root._showBox()
         onExited: root._left()
         onClicked: root.setActive()
     }
@@ -163,13 +175,15 @@ Image {
         color: "#F7F7F7"
         border.color: "#C7C7C7"
         radius: 1
-        opacity: root._boxShown ? 1 : 0
-        visible: root._boxShown || opacity > 0
+        opacity: 0
+        visible: opacity > 0
 
-        // Only hiding fades; the box appears at once so its text field can take the focus.
-        Behavior on opacity {
-            enabled: !root._boxShown
-            NumberAnimation { duration: root.fadeDuration }
+        NumberAnimation {
+            id: fade
+            target: textBox
+            property: "opacity"
+            to: 0
+            duration: root.fadeDuration
         }
 
         MouseArea {
@@ -190,6 +204,8 @@ Image {
             width: 200
             wrapMode: TextEdit.WordWrap
             selectByMouse: true
+            selectionColor: "#008CDF"
+            selectedTextColor: "white"
             cursorVisible: activeFocus
             font.pointSize: 9
             color: "#2C343C"
@@ -205,8 +221,7 @@ Image {
 
         Rectangle {
             id: deleteButton
-            x: -width / 2
-            y: -height - 2
+            y: -height - 1
             width: 20
             height: 20
             radius: 10

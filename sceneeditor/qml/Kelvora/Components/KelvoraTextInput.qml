@@ -21,6 +21,8 @@ Rectangle {
         font.pointSize: 8
         clip: true
         selectByMouse: true
+        selectionColor: "#008CDF"
+        selectedTextColor: "white"
         cursorVisible: activeFocus
         enabled: root.enabled
     }

@@ -14,10 +14,13 @@ Item {
     property string unit: " %"
 
     property bool _placing: false
+    // The rule waits for all initial values: applied one by one in declaration order, minValue
+    // -90 would meet minimum 0 before minimum -180 arrives.
+    property bool _ready: false
     readonly property real _travel: Math.max(0, track.width - lower.width)
 
     function _applyRule() {
-        if (root._placing)
+        if (root._placing || !root._ready)
             return;
         root._placing = true;
         var range = SliderMath.rangeRule(root.minValue, root.maxValue, root.minimum, root.maximum);
@@ -29,7 +32,7 @@ Item {
     }
 
     function _handleMoved(handle) {
-        if (root._placing)
+        if (root._placing || !root._ready)
             return;
         var value = SliderMath.valueAt(handle.x, root._travel, root.minimum, root.maximum);
         if (handle === lower)
@@ -57,7 +60,10 @@ Item {
     onMinimumChanged: root._applyRule()
     onMaximumChanged: root._applyRule()
     on_TravelChanged: root._applyRule()
-    Component.onCompleted: root._applyRule()
+    Component.onCompleted: {
+        root._ready = true;
+        root._applyRule();
+    }
 
     SliderScale {
         anchors.fill: parent

@@ -51,13 +51,14 @@ Rectangle {
             height: 18
             input: ScaleMath.resolutionText(root.timeResolution)
             textInput.validator: IntValidator { bottom: 20; top: 200 }
-            textInput.horizontalAlignment: TextInput.AlignLeft
-            textInput.anchors.rightMargin: unitText.width + 6
+            textInput.horizontalAlignment: TextInput.AlignRight
+            textInput.anchors.leftMargin: 2
+            textInput.anchors.rightMargin: unitText.width + 3
 
             Text {
                 id: unitText
                 anchors.right: parent.right
-                anchors.rightMargin: 4
+                anchors.rightMargin: 2
                 anchors.verticalCenter: parent.verticalCenter
                 text: ScaleMath.resolutionUnit(root.timeResolution)
                 font.pixelSize: resolutionField.height / 2
