@@ -965,22 +965,6 @@ Rectangle {
             Column {
                 spacing: 8
 
-                SectionTitle { text: "About" }
-
-                Rectangle {
-                    width: 260
-                    height: 190
-                    color: "white"
-                    border.color: "#C7C7C7"
-
-                    Image {
-                        anchors.centerIn: parent
-                        width: 120
-                        height: 123
-                        source: "qrc:/img/zantiroLogoWSlogan.png"
-                    }
-                }
-
                 SectionTitle { text: "Style buttons" }
 
                 Row {
@@ -992,21 +976,70 @@ Rectangle {
             }
         }
 
-        // Every image of the skin at its natural size.
-        Column {
+        Row {
             x: 10
-            spacing: 6
+            spacing: 24
 
-            SectionTitle { text: "Skin images" }
-
-            Flow {
-                width: root.width - 20
+            // The about box: logo, the about page of the resources and the version line.
+            Column {
                 spacing: 6
 
-                Repeater {
-                    model: Skin.images()
+                SectionTitle { text: "About" }
 
-                    ImageCell { name: modelData }
+                Rectangle {
+                    width: 500
+                    height: 500
+                    color: "white"
+                    border.color: "#C7C7C7"
+
+                    Column {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 10
+                        spacing: 6
+
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 120
+                            height: 123
+                            source: "qrc:/img/zantiroLogoWSlogan.png"
+                        }
+
+                        TextEdit {
+                            id: aboutText
+                            width: 470
+                            readOnly: true
+                            wrapMode: TextEdit.WordWrap
+                            textFormat: TextEdit.RichText
+                            text: aboutPage
+                        }
+                    }
+
+                    TextEdit {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 40
+                        readOnly: true
+                        textFormat: TextEdit.RichText
+                        text: "<center>Zantiro Scene Builder version: 1.3.27</center>"
+                    }
+                }
+            }
+
+            // Every image of the skin at its natural size.
+            Column {
+                spacing: 6
+
+                SectionTitle { text: "Skin images" }
+
+                Flow {
+                    width: root.width - 20 - 500 - 24
+                    spacing: 6
+
+                    Repeater {
+                        model: Skin.images()
+
+                        ImageCell { name: modelData }
+                    }
                 }
             }
         }

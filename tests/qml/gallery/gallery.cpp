@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -47,6 +49,12 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QQuickView view;
+    // The about page as the program's About box shows it.
+    QFile about(QStringLiteral(":/docs/about.html"));
+    const QString aboutPage = about.open(QIODevice::ReadOnly | QIODevice::Text)
+                                      ? QString::fromUtf8(about.readAll())
+                                      : QString();
+    view.rootContext()->setContextProperty(QStringLiteral("aboutPage"), aboutPage);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.setColor(Qt::white);
     view.setSource(QUrl::fromLocalFile(QDir::current().absoluteFilePath(parser.value(source))));
