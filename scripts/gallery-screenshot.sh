@@ -21,9 +21,16 @@ shoot() {
         env QT_QPA_PLATFORM=xcb "$@" "$program" --screenshot "$out"
 }
 
-# The program draws with OpenGL where it can; without it, the software renderer still shows
-# everything but the menu's drop shadow.
+# A renderer chosen in the environment is used as it is. Otherwise the gallery draws with OpenGL,
+# as the program does; where that is missing, the software renderer still shows everything but
+# the menu's drop shadow.
+if [ -n "${QT_QUICK_BACKEND:-}" ]; then
+    shoot
+    exit
+fi
+rm -f "$out"
 if ! shoot; then
+    [ -s "$out" ] && exit 1
     echo "OpenGL rendering failed, trying the software renderer" >&2
     shoot QT_QUICK_BACKEND=software
 fi
