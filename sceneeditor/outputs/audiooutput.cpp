@@ -248,7 +248,15 @@ void AudioOutput::onMediaStateChanged(QMediaPlayer::MediaStatus status)
         ++m_loadAttempts;
         if (m_loadAttempts < maxLoadAttempts) {
             OUTPUT_LOG() << "Trying to load " << m_file << " Attempt: " << m_loadAttempts;
-            player()->setMedia(QUrl::fromLocalFile(m_file));
+            // Not from inside the player's own report: the GStreamer player then never reports
+            // the outcome of the new load.
+            QMetaObject::invokeMethod(
+                    this,
+                    [this, file = m_file] {
+                        if (file == m_file)
+                            player()->setMedia(QUrl::fromLocalFile(file));
+                    },
+                    Qt::QueuedConnection);
         } else if (m_loadAttempts == maxLoadAttempts) {
             // Otherwise the track would stay silent without the user knowing why.
             errorHolder()->addError(ErrorHolder::FAILED_TO_LOAD_AUDIO,

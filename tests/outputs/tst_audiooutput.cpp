@@ -384,8 +384,11 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("not audio.wav"));
         output->setFile(file);
         player->media.clear();
-        for (int status : statuses)
+        for (int status : statuses) {
             output->onMediaStateChanged(QMediaPlayer::MediaStatus(status));
+            // The reload follows from the event loop, as it does for the real player.
+            QCoreApplication::sendPostedEvents(output.get(), QEvent::MetaCall);
+        }
         QCOMPARE(player->media.size(), reloads);
         for (const QUrl &url : qAsConst(player->media))
             QCOMPARE(url, QUrl::fromLocalFile(file));
@@ -418,7 +421,11 @@ private slots:
         for (int i = 0; i < 3; ++i)
             output->onMediaStateChanged(QMediaPlayer::InvalidMedia);
         QVERIFY(output->errorHolder()->hasError(ErrorHolder::FAILED_TO_LOAD_AUDIO));
+        auto *player = static_cast<FakeAudioPlayer *>(output->player());
         output->setFile(m_halfSecond);
+        // A reload still queued for the old file does not load it over the new one.
+        QCoreApplication::sendPostedEvents(output.get(), QEvent::MetaCall);
+        QCOMPARE(player->media.last(), QUrl::fromLocalFile(m_halfSecond));
         QCOMPARE(output->loadAttempts(), 0);
         QVERIFY(!output->errorHolder()->hasError(ErrorHolder::FAILED_TO_LOAD_AUDIO));
     }
