@@ -5,8 +5,10 @@
 #include "fakeaudioplayer.h"
 #include "outputs/audiooutput.h"
 #include "outputs/audiosyncthread.h"
+#include "outputs/slicedoutput.h"
 #include "project/timeline.h"
 
+#include <QList>
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
@@ -31,6 +33,19 @@ inline AudioOutput *addDecodedAudio(Timeline &timeline, const QString &path)
         loaded.wait(10000);
     }
     return audio->cacheEntry()->isLoaded() ? audio : nullptr;
+}
+
+inline QList<int> valuesOf(const SlicedOutput &output)
+{
+    QList<int> values;
+    for (const SlicedValue *slice : output.slices())
+        values.append(slice->value());
+    return values;
+}
+
+inline QList<int> repeated(int value, int count)
+{
+    return QVector<int>(count, value).toList();
 }
 
 // Every worker has run and been cleaned up.

@@ -35,19 +35,6 @@ const QVector<float> sliceValues{0.9f,
                                  0.3f,
                                  0.5f};
 
-QList<int> valuesOf(const SlicedOutput &output)
-{
-    QList<int> values;
-    for (const SlicedValue *slice : output.slices())
-        values.append(slice->value());
-    return values;
-}
-
-QList<int> repeated(int value, int count)
-{
-    return QVector<int>(count, value).toList();
-}
-
 QString readLog()
 {
     QFile file(QStringLiteral("syncToAudio.log"));

@@ -11,23 +11,6 @@
 
 #include <memory>
 
-namespace {
-
-QList<int> valuesOf(const SlicedOutput &output)
-{
-    QList<int> values;
-    for (const SlicedValue *slice : output.slices())
-        values.append(slice->value());
-    return values;
-}
-
-QList<int> repeated(int value, int count)
-{
-    return QVector<int>(count, value).toList();
-}
-
-} // namespace
-
 // Sliced sync. One process, one cache, registry and project: every test gives back what it took.
 class TestSyncSliced : public QObject
 {
