@@ -1,6 +1,9 @@
 #include "audio/audiocache.h"
 #include "audio/audiocacheentry.h"
 #include "audio/audiowaveform.h"
+#include "items/servoslices.h"
+#include "items/timelineslices.h"
+#include "outputs/servooutput.h"
 #include "testaudio.h"
 
 #include <QElapsedTimer>
@@ -15,6 +18,33 @@ namespace {
 
 constexpr int width = 1920;
 constexpr int paints = 200;
+
+// Ten minutes of slices: enough to fill 1920 pixels at the coarsest grid.
+constexpr int stripSlices = 12000;
+
+template<typename Strip>
+void benchStrip(QTextStream &out, const char *name, SlicedOutput &model)
+{
+    Strip strip;
+    strip.setSize(QSizeF(width, 60));
+    strip.setColor(QColor(0, 0, 255));
+    strip.setModel(&model);
+    strip.setTimeScale(1.0);
+    QImage image(width, 60, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    out << name << ' ' << width << " px, " << paints << " paints each\n";
+    for (int resolution : {50, 500, 5000}) {
+        strip.setResolution(resolution);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < paints; ++i) {
+            QPainter painter(&image);
+            strip.paint(&painter);
+        }
+        out << "resolution " << resolution << " ms: " << timer.nsecsElapsed() / 1e3 / paints
+            << " us per paint\n";
+    }
+}
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -72,5 +102,15 @@ int main(int argc, char *argv[])
         out << "resolution " << resolution << " ms: " << timer.nsecsElapsed() / 1e3 / paints
             << " us per paint\n";
     }
+
+    // Rows that change often, so that cells of every kind (on, off, partly on) are drawn.
+    SlicedOutput relay(QStringLiteral("Relay 1"), Output::RELAY, 0, nullptr, true, nullptr);
+    ServoOutput servo(QStringLiteral("Servo 1"), 0, nullptr, true, nullptr);
+    for (int i = 0; i < stripSlices; ++i) {
+        relay.appendSlice((i / 3) % 2, i % 7 == 0);
+        servo.appendSlice((i * 7) % 361 - 180, i % 5 == 0);
+    }
+    benchStrip<TimelineSlices>(out, "digital strip", relay);
+    benchStrip<ServoSlices>(out, "servo strip", servo);
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "controller/pinout.h"
 #include "controller/pluginloader.h"
 #include "controller/trigger.h"
+#include "items/servoslices.h"
+#include "items/timelineslices.h"
 #include "outputs/output.h"
 #include "outputs/slicedvalue.h"
 #include "playback/playbackmgr.h"
@@ -84,6 +86,8 @@ void Engine::registerQmlTypes()
 {
     registerSingleton<AudioFileUtil>("AudioWaveform", "AudioFileMgr");
     qmlRegisterType<AudioWaveform>("AudioWaveform", 1, 0, "AudioWaveform");
+    qmlRegisterType<TimelineSlices>("Timeline", 1, 0, "TimelineSlices");
+    qmlRegisterType<ServoSlices>("Timeline", 1, 0, "ServoSlices");
     qmlRegisterType<Controller>("Controller", 1, 0, "Controller");
     qmlRegisterType<Pinout>("Controller", 1, 0, "Pinout");
     qmlRegisterType<Trigger>("Controller", 1, 0, "Trigger");

@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "audiooutput.h"
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
 #include "project/project.h"
@@ -37,7 +38,7 @@ Output *Output::make(const QString &name,
 {
     switch (type) {
     case AUDIO:
-        return new Output(name, type, index, pinout, isNew, parent);
+        return new AudioOutput(name, index, pinout, isNew, parent);
     case DIGITAL:
     case RELAY:
     case WIRELESS:

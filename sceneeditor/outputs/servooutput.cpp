@@ -1,6 +1,8 @@
 #include "servooutput.h"
 
+#include "audiooutput.h"
 #include "project/project.h"
+#include "servoavgaudiothread.h"
 
 #include <vxoutputplugininterface/rcservooutput.h>
 
@@ -61,12 +63,16 @@ void ServoOutput::setNeutral(int neutral)
     emit neutralChanged(neutral);
 }
 
-void ServoOutput::syncToAudio(bool, int, double, double, double)
+void ServoOutput::syncToAudio(
+        bool leftChannel, int sampleType, double ampLevel, double ampGain, double ampAtt)
 {
     const QList<int> selected = getSelectedIndices();
-    // The servo sync worker of the audio analysis starts from here once it exists.
-    if (selected.isEmpty() || !audioSibling())
+    const auto *audio = qobject_cast<const AudioOutput *>(audioSibling());
+    if (selected.isEmpty() || !audio)
         return;
+    (new AvgAudioThread(
+             this, audio->file(), selected, leftChannel, sampleType, ampLevel, ampGain, ampAtt))
+            ->start();
 }
 
 void ServoOutput::setSelectedValue(int value)

@@ -14,6 +14,8 @@ class ServoOutput : public SlicedOutput
     Q_PROPERTY(int neutral READ neutral WRITE setNeutral NOTIFY neutralChanged)
 
 public:
+    class AvgAudioThread;
+
     ServoOutput(const QString &name, int index, Pinout *pinout, bool isNew, QObject *parent);
 
     int min() const { return m_min; }

@@ -1,7 +1,9 @@
 #include "slicedoutput.h"
 
+#include "audiooutput.h"
 #include "project/project.h"
 #include "project/timeline.h"
+#include "slicedavgaudiothread.h"
 
 #include <vxoutputplugininterface/digitaloutput.h>
 
@@ -161,12 +163,13 @@ bool SlicedOutput::toggleSelected(int index, int numSlices)
     return !allSelected;
 }
 
-void SlicedOutput::syncToAudio(int)
+void SlicedOutput::syncToAudio(int threshold)
 {
-    // Without an audio sibling there is nothing to listen to. The sync worker of the audio
-    // analysis starts from here once it exists.
-    if (!audioSibling())
+    // Without an audio sibling there is nothing to listen to.
+    const auto *audio = qobject_cast<const AudioOutput *>(audioSibling());
+    if (!audio)
         return;
+    (new AvgAudioThread(this, audio->file(), threshold))->start();
 }
 
 bool SlicedOutput::hasAudioSibling() const

@@ -11,6 +11,8 @@ class SlicedOutput : public Output
     Q_OBJECT
 
 public:
+    class AvgAudioThread;
+
     static constexpr int sliceLength = 50;
 
     SlicedOutput(const QString &name,

@@ -64,6 +64,16 @@ private slots:
                 << "String(Qt.createQmlObject('import AudioWaveform 1.0; AudioWaveform {}', "
                    "this).leftColor)"
                 << QVariant("#ff0000");
+        QTest::newRow("TimelineSlices is creatable")
+                << "import Timeline 1.0"
+                << "String(Qt.createQmlObject('import Timeline 1.0; TimelineSlices {}', "
+                   "this).color)"
+                << QVariant("#0000ff");
+        QTest::newRow("ServoSlices is creatable")
+                << "import Timeline 1.0"
+                << "Qt.createQmlObject('import Timeline 1.0; ServoSlices { contentX: 125 }', "
+                   "this).contentX"
+                << QVariant(125);
         QTest::newRow("Controller") << "import Controller 1.0"
                                     << "typeof Controller" << QVariant("object");
         QTest::newRow("Trigger") << "import Controller 1.0"

@@ -1,0 +1,89 @@
+#include "audiosyncthread.h"
+
+#include "output.h"
+#include "project/project.h"
+
+#include <QDebug>
+
+#include <memory>
+
+std::atomic<int> AudioSyncThread::s_liveCount{0};
+
+AudioSyncThread::AudioSyncThread(Output *owner)
+{
+    ++s_liveCount;
+    m_guard.owner = owner;
+    m_guard.parent = owner ? owner->parent() : nullptr;
+    const Project *project = Project::instance();
+    m_guard.parentInProject = m_guard.parent
+                              && project->timelineList().contains(
+                                      qobject_cast<Timeline *>(m_guard.parent.data()));
+    // Nobody waits for a worker: it cleans up after itself on the GUI thread.
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+AudioSyncThread::~AudioSyncThread()
+{
+    --s_liveCount;
+}
+
+bool AudioSyncThread::Guard::holds() const
+{
+    if (!owner || owner->parent() != parent.data())
+        return false;
+    // A timeline dropped from the project lingers until the event loop deletes it; its outputs
+    // must not mark the new project changed.
+    return !parentInProject
+           || Project::instance()->timelineList().contains(qobject_cast<Timeline *>(parent.data()));
+}
+
+void AudioSyncThread::onGuiThread(const std::function<void()> &work)
+{
+    if (QThread::currentThread() == thread())
+        work();
+    else
+        QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+}
+
+bool AudioSyncThread::readOwner(const std::function<void(Output *)> &read)
+{
+    bool ran = false;
+    onGuiThread([&] {
+        if (!m_guard.holds())
+            return;
+        read(m_guard.owner.data());
+        ran = true;
+    });
+    if (!ran)
+        qDebug() << "Sync to audio: the output went away while the audio was measured";
+    return ran;
+}
+
+void AudioSyncThread::writeOwner(std::function<void(Output *)> write)
+{
+    onGuiThread([this, &write] { writeWhenReady(m_guard, write); });
+}
+
+void AudioSyncThread::writeWhenReady(const Guard &guard, const std::function<void(Output *)> &write)
+{
+    if (!guard.holds()) {
+        qDebug() << "Sync to audio: the output went away; its result is dropped";
+        return;
+    }
+    Project *project = Project::instance();
+    if (project->state() != Project::DEPLOYING) {
+        write(guard.owner.data());
+        return;
+    }
+    // The deployment thread reads the slices without a lock.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(project,
+                                   &Project::stateChanged,
+                                   guard.owner.data(),
+                                   [guard, write, connection](Project::ProjectState state) {
+                                       if (state == Project::DEPLOYING)
+                                           return;
+                                       QObject::disconnect(*connection);
+                                       writeWhenReady(guard, write);
+                                   });
+}

@@ -1,0 +1,65 @@
+import QtQuick 2.1
+
+// One entry of a ContextMenu: an icon and a text, a separator for the text "separator", nothing
+// for an empty text.
+Rectangle {
+    id: root
+
+    property string text
+    property url icon
+    property int itemIndex: 0
+    readonly property bool separator: root.text === "separator"
+    readonly property bool hovered: mouseArea.containsMouse
+
+    signal itemClicked(int menuIndex)
+
+    width: 150
+    height: root.separator ? 16 : 25
+    color: "transparent"
+    visible: root.text !== ""
+
+    Image {
+        id: iconImage
+        width: 25
+        height: 25
+        fillMode: Image.PreserveAspectFit
+        source: root.icon
+        visible: !root.separator
+        opacity: root.enabled ? 1.0 : 0.4
+    }
+
+    Text {
+        x: iconImage.width + 5
+        width: 120
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.text
+        elide: Text.ElideRight
+        color: root.enabled ? "black" : "gray"
+        visible: !root.separator
+    }
+
+    Rectangle {
+        x: 5
+        y: 8
+        width: parent.width - 10
+        height: 1
+        color: "gray"
+        opacity: 0.8
+        visible: root.separator
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#59C8E3"
+        opacity: 0.2
+        visible: mouseArea.containsMouse && !root.separator
+    }
+
+    MouseArea {
+        id: mouseArea
+        anchors.fill: parent
+        hoverEnabled: true
+        enabled: root.enabled && !root.separator
+        onClicked: root.itemClicked(root.itemIndex)
+    }
+}

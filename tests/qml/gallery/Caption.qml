@@ -1,0 +1,6 @@
+import QtQuick 2.1
+
+Text {
+    font.pixelSize: 11
+    color: "#5F6B75"
+}
