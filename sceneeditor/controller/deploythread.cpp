@@ -26,6 +26,8 @@ DeployThread::DeployThread(Project *project,
     , m_controller(controller)
     , m_sendAudio(sendAudio)
     , m_forPlayback(forPlayback)
+    , m_deployMarks(project->deployDirtyMarks())
+    , m_audioMarks(project->audioDirtyMarks())
 {}
 
 std::unique_ptr<Vx::Scene> DeployThread::convertScene(const QList<Timeline *> &timelines)
@@ -117,8 +119,11 @@ void DeployThread::conclude(Vx::PluginError result)
         return;
     }
     if (result == Vx::PLUGIN_OK) {
-        m_project->setDeployDirty(false);
-        if (m_sendAudio)
+        // A change made meanwhile, by a worker or on the way back to READY, may not be in the
+        // scene that was written.
+        if (m_project->deployDirtyMarks() == m_deployMarks)
+            m_project->setDeployDirty(false);
+        if (m_sendAudio && m_project->audioDirtyMarks() == m_audioMarks)
             m_project->setAudioDirty(false);
         m_project->setDeployResult(Project::DEPLOY_SUCCEEDED, QString());
         return;

@@ -26,8 +26,8 @@ class DeployThread : public QThread
     Q_OBJECT
 
 public:
-    // The controller is the one selected when the deployment was asked for; none ends the
-    // deployment at once.
+    // Made on the project's thread. The controller is the one selected when the deployment was
+    // asked for; none ends the deployment at once.
     DeployThread(Project *project,
                  ProjectProgress *progress,
                  Controller *controller,
@@ -54,4 +54,7 @@ private:
     Controller *m_controller;
     bool m_sendAudio;
     bool m_forPlayback;
+    // The project's dirty marks when the deployment was asked for.
+    quint64 m_deployMarks;
+    quint64 m_audioMarks;
 };

@@ -134,12 +134,16 @@ void Project::setSaveDirty(bool dirty)
 
 void Project::setDeployDirty(bool dirty)
 {
+    if (dirty)
+        ++m_deployDirtyMarks;
     m_deployDirty = dirty;
     emit deployDirtyChanged(dirty);
 }
 
 void Project::setAudioDirty(bool dirty)
 {
+    if (dirty)
+        ++m_audioDirtyMarks;
     m_audioDirty = dirty;
     emit audioDirtyChanged(dirty);
 }

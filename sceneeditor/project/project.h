@@ -72,6 +72,9 @@ public:
     void setDeployDirty(bool dirty);
     bool audioDirty() const { return m_audioDirty; }
     void setAudioDirty(bool dirty);
+    // How often the flags were set; a deployment that saw them move while it ran leaves them set.
+    quint64 deployDirtyMarks() const { return m_deployDirtyMarks; }
+    quint64 audioDirtyMarks() const { return m_audioDirtyMarks; }
     QString aboutPage() const;
     DeployResult deployResult() const { return m_deployResult; }
     QString deployMessage() const { return m_deployMessage; }
@@ -131,6 +134,8 @@ private:
     bool m_saveDirty = false;
     bool m_deployDirty = false;
     bool m_audioDirty = false;
+    quint64 m_deployDirtyMarks = 0;
+    quint64 m_audioDirtyMarks = 0;
     DeployResult m_deployResult = DEPLOY_NONE;
     QString m_deployMessage;
 };

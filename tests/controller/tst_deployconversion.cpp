@@ -1,9 +1,12 @@
 #include "controller/deploythread.h"
+#include "outputs/audiooutput.h"
+#include "outputs/fakeaudioplayer.h"
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
 #include "project/timeline.h"
 #include "project/transition.h"
 
+#include <vxoutputplugininterface/audiooutput.h>
 #include <vxoutputplugininterface/digitaloutput.h>
 #include <vxoutputplugininterface/rcservooutput.h>
 #include <vxoutputplugininterface/scene.h>
@@ -188,6 +191,57 @@ private slots:
         auto *servo = outputOn<ServoOutput>(timeline, Output::RCSERVO, 0, repeated(10, 250));
         std::unique_ptr<Vx::Output> record(servo->toPluginOutput());
         QCOMPARE(servoRow(record.get()), repeated(10, 200));
+    }
+
+    void audioRecord_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("startSlice");
+        QTest::addColumn<int>("endSlice");
+        QTest::newRow("past the end of the timeline: cut there") << 1000 << 12000 << 20 << 200;
+        QTest::newRow("within the timeline") << 1020 << 4999 << 20 << 99;
+        QTest::newRow("no length: no record") << 3000 << 3000 << -1 << -1;
+    }
+    void audioRecord()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(int, startSlice);
+        QFETCH(int, endSlice);
+        Timeline timeline;
+        timeline.setRightRange(10000);
+        auto *audio = static_cast<AudioOutput *>(Output::create(QStringLiteral("Audio 1"),
+                                                                Output::AUDIO,
+                                                                258,
+                                                                nullptr,
+                                                                false,
+                                                                nullptr));
+        timeline.appendOutput(audio);
+        audio->setPlayer(new FakeAudioPlayer());
+        const QString file = QStringLiteral("/shows/Gruft \u00fc.wav");
+        audio->setFile(file);
+        audio->setStartTime(start);
+        audio->setEndTime(end);
+        audio->setVolume(300);
+
+        std::unique_ptr<Vx::Output> record(audio->toPluginOutput());
+        if (startSlice < 0) {
+            QVERIFY(!record);
+            std::unique_ptr<Vx::Timeline> converted(DeployThread::convertTimeline(timeline));
+            QVERIFY(converted->outputs.empty());
+            return;
+        }
+        const auto *converted = dynamic_cast<const Vx::AudioOutput *>(record.get());
+        QVERIFY(converted);
+        QCOMPARE(int(converted->type), int(Vx::AUDIO));
+        QCOMPARE(int(converted->index), 2);
+        QVERIFY(converted->name.empty());
+        QCOMPARE(QString::fromStdString(converted->file), file);
+        QCOMPARE(int(converted->startSlice), startSlice);
+        QCOMPARE(int(converted->endSlice), endSlice);
+        QCOMPARE(int(converted->volume), 300 - 256);
+        QCOMPARE(audio->endTime(), end);
     }
 
     void transition_data()

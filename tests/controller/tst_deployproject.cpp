@@ -1,6 +1,8 @@
 #include "controller/deploythread.h"
 #include "controller/pluginloader.h"
 #include "controller/testplugin/testpluginfolder.h"
+#include "outputs/audiooutput.h"
+#include "outputs/fakeaudioplayer.h"
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
 #include "project/project.h"
@@ -42,6 +44,8 @@ private slots:
         timeline->addOutput(1); // Digital 1
         timeline->addOutput(7); // Relay 1
         timeline->addOutput(9); // Servo 1
+        timeline->addOutput(0); // Audio 1
+        static_cast<AudioOutput *>(timeline->outputList().last())->setPlayer(new FakeAudioPlayer());
         m_calls = calls();
     }
     void cleanup()
@@ -140,6 +144,9 @@ private slots:
         const auto servo = [output] {
             return static_cast<ServoOutput *>(output(2));
         };
+        const auto audio = [output] {
+            return static_cast<AudioOutput *>(output(3));
+        };
         QTest::newRow("addTimeline") << Edit([project] { project->addTimeline(); });
         QTest::newRow("removeTimeline") << Edit([project] { project->removeTimeline(0); });
         QTest::newRow("clearTimelines") << Edit([project] { project->clearTimelines(); });
@@ -163,6 +170,10 @@ private slots:
         QTest::newRow("servo inverted") << Edit([servo] { servo()->setInverted(true); });
         QTest::newRow("servo range") << Edit([servo] { servo()->setRange(1); });
         QTest::newRow("servo neutral") << Edit([servo] { servo()->setNeutral(12); });
+        QTest::newRow("audio file") << Edit([audio] { audio()->setFile("/nowhere/a.wav"); });
+        QTest::newRow("audio start") << Edit([audio] { audio()->setStartTime(100); });
+        QTest::newRow("audio end") << Edit([audio] { audio()->setEndTime(5000); });
+        QTest::newRow("audio volume") << Edit([audio] { audio()->setVolume(80); });
         QTest::newRow("transition type")
                 << Edit([timeline] { timeline()->transition()->setType(Transition::ONTRIGGER); });
         QTest::newRow("destinations") << Edit([timeline] {
@@ -217,6 +228,12 @@ private:
                         values << QString::number(slice->value());
                 }
                 QString settings;
+                if (const auto *audio = qobject_cast<const AudioOutput *>(output))
+                    settings = QStringLiteral(" %1 %2 %3 %4")
+                                       .arg(audio->file())
+                                       .arg(audio->startTime())
+                                       .arg(audio->endTime())
+                                       .arg(audio->volume());
                 if (const auto *servo = qobject_cast<const ServoOutput *>(output))
                     settings = QStringLiteral(" %1 %2 %3 %4 %5")
                                        .arg(servo->min())

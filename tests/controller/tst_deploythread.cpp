@@ -298,6 +298,49 @@ private slots:
         QVERIFY(m_project->deployDirty());
     }
 
+    void aChangeWhileDeployingKeepsItsFlag_data()
+    {
+        QTest::addColumn<bool>("atReady");
+        QTest::addColumn<bool>("audio");
+        QTest::newRow("a model change while the controller writes") << false << false;
+        QTest::newRow("an audio file change while the controller writes") << false << true;
+        QTest::newRow("a worker's result on the way back to READY") << true << false;
+    }
+    void aChangeWhileDeployingKeepsItsFlag()
+    {
+        QFETCH(bool, atReady);
+        QFETCH(bool, audio);
+        QSemaphore entered;
+        QSemaphore proceed;
+        m_fake.script = [&](Vx::Progress *) {
+            entered.release();
+            proceed.acquire();
+            return Vx::PLUGIN_OK;
+        };
+        const auto change = [this, audio] {
+            if (audio)
+                m_project->setAudioDirty(true);
+            else
+                m_project->setDeployDirty(true);
+        };
+        QObject scope;
+        if (atReady)
+            connect(m_project, &Project::stateChanged, &scope, [&](Project::ProjectState s) {
+                if (s == Project::READY)
+                    change();
+            });
+        Controller controller(&m_fake, QStringLiteral("Test"), QStringLiteral("/nonexistent"));
+        start(&controller, true, false);
+        QVERIFY(entered.tryAcquire(1, 10000));
+        if (!atReady)
+            change();
+        proceed.release();
+        QTRY_COMPARE(m_project->state(), Project::READY);
+        QCOMPARE(m_project->deployResult(), Project::DEPLOY_SUCCEEDED);
+        QCOMPARE(m_project->deployDirty(), !audio);
+        QCOMPARE(m_project->audioDirty(), audio);
+    }
+
     void noController_data()
     {
         QTest::addColumn<bool>("forPlayback");

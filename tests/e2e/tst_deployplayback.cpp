@@ -1,7 +1,10 @@
 // The real back end with the shipped QuillonPlugin from a controllerPlugins folder, talking to
 // the emulated Halvorn: a project goes onto the controller, plays there, and a pulled cable
 // reaches the user as a failure.
+#include "audio/wavfile.h"
 #include "controller/pluginloader.h"
+#include "outputs/audiooutput.h"
+#include "outputs/fakeaudioplayer.h"
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
 #include "playback/playbackmgr.h"
@@ -11,7 +14,9 @@
 
 #include <halvornemulator.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -23,7 +28,15 @@ namespace {
 const std::wstring Serial = L"HV-E2E-1";
 
 // Connector positions of the Halvorn in the controller's output list.
-enum Connector { Digital1 = 1, Digital3 = 3, Relay1 = 7, Relay2 = 8, Servo2 = 10, Servo3 = 11 };
+enum Connector {
+    Audio1 = 0,
+    Digital1 = 1,
+    Digital3 = 3,
+    Relay1 = 7,
+    Relay2 = 8,
+    Servo2 = 10,
+    Servo3 = 11
+};
 
 // The controller's state in every slice of one stored timeline, rebuilt from its events.
 struct SliceState
@@ -31,11 +44,13 @@ struct SliceState
     int digitals = 0;
     int relays = 0;
     int pulses[3] = {-1, -1, -1};
+    QList<int> audio; // start (7) and stop (8) of a file in this slice, as code * 256 + file
 };
 
 QVector<SliceState> replay(const Halvorn::StoredTimeline &stored)
 {
-    QVector<SliceState> slices(stored.lengthSlices);
+    // One more than the length: a sound may stop at the very end.
+    QVector<SliceState> slices(stored.lengthSlices + 1);
     SliceState state;
     int high[3] = {-1, -1, -1};
     int low[3] = {-1, -1, -1};
@@ -50,11 +65,16 @@ QVector<SliceState> replay(const Halvorn::StoredTimeline &stored)
                 high[next->code - 19] = next->value;
             else if (next->code >= 3 && next->code <= 5)
                 low[next->code - 3] = next->value;
+            else if (next->code == 7 || next->code == 8)
+                state.audio << next->code * 256 + next->value;
         }
         for (int i = 0; i < 3; ++i)
             state.pulses[i] = high[i] < 0 || low[i] < 0 ? -1 : high[i] * 256 + low[i];
         slices[s] = state;
+        state.audio.clear();
     }
+    if (next != stored.events.cend())
+        slices.clear(); // events past the end: nothing to compare with
     return slices;
 }
 
@@ -83,6 +103,13 @@ private slots:
         Controller *controller = PluginLoader::instance()->selected();
         QVERIFY(controller);
         QVERIFY(controller->online());
+        QVERIFY(m_dir.isValid());
+        m_audioFile = m_dir.filePath(QStringLiteral("howl \u00e4.wav"));
+        QVERIFY(WavFile::write(m_audioFile,
+                               8000,
+                               1,
+                               WavFile::Int16,
+                               WavFile::blocks({{0.5f, -0.5f}}, 8000)));
         buildProject();
     }
 
@@ -101,7 +128,13 @@ private slots:
         QVERIFY(!project->deployDirty());
         QVERIFY(!project->audioDirty());
         QVERIFY(texts.contains(QVariantList{QStringLiteral("Calculating deployment time")}));
-        verifyStoredScene();
+        verifyStoredScene(true);
+        const Halvorn::ControllerMemory memory = Emulator::instance().memory(Serial);
+        QFile file(m_audioFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(memory.audioFiles.size(), size_t(1));
+        QVERIFY(memory.audioFiles[0] == std::vector<uint8_t>(bytes.cbegin(), bytes.cend()));
     }
 
     void playingATimelinePlaysItOnTheController()
@@ -122,7 +155,8 @@ private slots:
         std::vector<Halvorn::Command> added(commands.begin() + long(before), commands.end());
         // The deployment for playback (clear, continue, keep the audio), then play and stop.
         QVERIFY(added == (std::vector<Halvorn::Command>{{2, 0}, {12, 0}, {4, 0}, {5, 1}, {8, 0}}));
-        verifyStoredScene();
+        // Written for playback: the controller leaves the sound to the computer.
+        verifyStoredScene(false);
         second->playback()->setClock(nullptr);
     }
 
@@ -162,8 +196,12 @@ private slots:
     }
 
 private:
+    QTemporaryDir m_dir;
+    QString m_audioFile;
+
     void buildProject()
     {
+        // Called from initTestCase: a failed QTRY returns from here only.
         Project *project = Project::instance();
         project->clearTimelines();
         project->addTimeline();
@@ -184,6 +222,15 @@ private:
         servo3->setInverted(true);
         servo3->setValue(0, 30, 10);
         first->transition()->setDestinationIndices({1});
+        // Two seconds of sound from 100 ms on, in a timeline of one: cut at its end.
+        first->addOutput(Audio1);
+        auto *audio = static_cast<AudioOutput *>(first->outputList().last());
+        audio->setPlayer(new FakeAudioPlayer());
+        audio->setFile(m_audioFile);
+        QTRY_COMPARE(audio->duration(), 2000);
+        audio->setStartTime(100);
+        audio->setEndTime(2100);
+        audio->setVolume(70);
 
         Timeline *second = project->timelineList().at(1);
         second->setRightRange(750);
@@ -194,8 +241,9 @@ private:
         second->transition()->setTriggerDelay(1234);
     }
 
-    // Every slice the controller stores against what the project says.
-    void verifyStoredScene()
+    // Every slice the controller stores against what the project says; the sound only when it
+    // was sent.
+    void verifyStoredScene(bool withAudio)
     {
         const Halvorn::StoredScene stored = Emulator::instance().storedScene(Serial);
         QVERIFY(Emulator::instance().memory(Serial).protocolErrors.empty());
@@ -207,9 +255,23 @@ private:
             QVERIFY(stored.timelines[size_t(k)].terminated);
             QCOMPARE(int(stored.timelines[size_t(k)].lengthSlices), timeline->rightRange() / 50);
             const QVector<SliceState> slices = replay(stored.timelines[size_t(k)]);
-            for (int s = 0; s < slices.size(); ++s) {
+            const int length = timeline->rightRange() / 50;
+            QCOMPARE(slices.size(), length + 1);
+            int volumeWord = 0;
+            for (int s = 0; s <= length; ++s) {
                 SliceState expected;
                 for (const Output *output : timeline->outputList()) {
+                    if (const auto *audio = qobject_cast<const AudioOutput *>(output)) {
+                        const int end = std::min(audio->endTime(), timeline->rightRange());
+                        if (withAudio && s == audio->startTime() / 50)
+                            expected.audio << 7 * 256 + 0;
+                        if (withAudio && s == end / 50)
+                            expected.audio << 8 * 256 + 0;
+                        volumeWord = withAudio ? audio->volume() * 257 : 0;
+                        continue;
+                    }
+                    if (s == length)
+                        continue;
                     const auto *row = static_cast<const SlicedOutput *>(output);
                     const bool on = row->slices().at(s)->value() != 0;
                     if (output->type() == Output::DIGITAL)
@@ -225,11 +287,15 @@ private:
                         expected.pulses[output->index()] = pulse(position, min, 90);
                     }
                 }
+                QCOMPARE(slices[s].audio, expected.audio);
+                if (s == length)
+                    continue;
                 QCOMPARE(slices[s].digitals, expected.digitals);
                 QCOMPARE(slices[s].relays, expected.relays);
                 for (int i = 0; i < 3; ++i)
                     QCOMPARE(slices[s].pulses[i], expected.pulses[i]);
             }
+            QCOMPARE(int(stored.timelines[size_t(k)].volumeWord), volumeWord);
         }
         // Table start, then timeline 0 runs to its end into 1, and timeline 1 waits for the
         // trigger, 24 units of 50 ms, before going to 0 or 1.
