@@ -3,6 +3,7 @@
 // connectors of a Halvorn (audio, six digital outputs, two relays, three servos).
 #include "controller/deploythread.h"
 #include "controller/pluginloader.h"
+#include "outputs/audiooutput.h"
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
 #include "project/project.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,6 +62,8 @@ void buildShow(Project *project)
         }
         // A busy show: every output changes every few slices.
         for (Output *output : timeline->outputList()) {
+            if (auto *audio = qobject_cast<AudioOutput *>(output))
+                audio->setEndTime(lengthMs);
             auto *row = qobject_cast<SlicedOutput *>(output);
             if (!row)
                 continue;
@@ -127,5 +131,8 @@ int main(int argc, char *argv[])
     std::printf("scene on the heap          %.1f KiB (%.2f bytes per row entry)\n",
                 double(sceneBytes) / 1024.0,
                 double(sceneBytes) / double(entries));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("process peak resident      %.1f MiB (show and scene)\n", usage.ru_maxrss / 1024.0);
     return 0;
 }
