@@ -64,8 +64,10 @@ Engine::Engine(QObject *parent, const std::optional<QString> &projectFile)
                  "connected");
     }
 
-    if (projectFile)
+    if (projectFile) {
         Project::instance()->setLocalFilename(*projectFile);
+        Project::instance()->loadProject();
+    }
 }
 
 Engine::~Engine()
