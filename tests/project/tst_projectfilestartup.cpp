@@ -34,8 +34,12 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QStringList>("timelines");
         QTest::addColumn<QStringList>("log");
+        // Saved without a controller: the empty names are reported, and nothing is selected.
+        const QString bad = QStringLiteral("Badly formed project file!\nIncorrect token: "
+                                           "EndElement on line: %1");
         QTest::newRow("a project file")
-                << true << "Gruft \u00fc.zpr" << QStringList{"Crypt", "Hall"} << QStringList();
+                << true << "Gruft \u00fc.zpr" << QStringList{"Crypt", "Hall"}
+                << QStringList{bad.arg(3), bad.arg(4)};
         QTest::newRow("a file that is not there")
                 << true << "missing.zpr" << QStringList{"Timeline 1"}
                 << QStringList{"Open file error"};
