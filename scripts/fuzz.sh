@@ -12,7 +12,7 @@ seeds=$root/tests/fuzz/corpus
 
 cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -O1 -gline-tables-only" \
     -DZANTIRO_SANITIZE=ON -DZANTIRO_FUZZ=ON -DZANTIRO_BUILD_BENCH=OFF
 cmake --build "$build" --target fuzz_projectfile --parallel "${FUZZ_JOBS:-2}"

@@ -8,6 +8,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <charconv>
+
 namespace {
 
 bool wellFormed(const QByteArray &document)
@@ -68,9 +70,11 @@ QString ProjectFile::integerList(const QVector<int> &values)
 {
     QString text;
     text.reserve(values.size() * 3);
+    char digits[16];
     for (int value : values) {
-        text += QString::number(value);
-        text += QLatin1Char(',');
+        char *end = std::to_chars(digits, digits + sizeof(digits) - 1, value).ptr;
+        *end++ = ',';
+        text += QLatin1String(digits, int(end - digits));
     }
     return text;
 }
