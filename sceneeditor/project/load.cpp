@@ -2,10 +2,13 @@
 #include "projectfile.h"
 
 #include "controller/pluginloader.h"
+#include "outputs/slicedoutput.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 ProjectFile::Limits &ProjectFile::limits()
 {
@@ -52,6 +55,37 @@ QVector<int> ProjectFile::numberList(const QStringRef &text, int limit, bool *cu
 void ProjectFile::reportCut(const QString &what)
 {
     qDebug().noquote() << QStringLiteral("Project file cut to what the program can hold: ") + what;
+}
+
+int ProjectFile::fittingLength(int requested, int slicedOutputs, const QString &timeline)
+{
+    const Limits &cuts = limits();
+    constexpr int sliceLength = SlicedOutput::sliceLength;
+    qint64 length = std::max(requested, 0);
+    const qint64 longest = qint64(cuts.slicesPerRow) * sliceLength;
+    if (length > longest) {
+        reportCut(QStringLiteral("timeline \"%1\" of %2 ms cut to %3 ms")
+                          .arg(timeline)
+                          .arg(length)
+                          .arg(longest));
+        length = longest;
+    }
+    // Every sliced output of the timeline takes the new length at once.
+    if (slicedOutputs > 0 && length / sliceLength * slicedOutputs > cuts.slicesPerTimeline) {
+        const qint64 fitting = cuts.slicesPerTimeline / slicedOutputs * sliceLength;
+        reportCut(QStringLiteral("timeline \"%1\" of %2 ms cut to %3 ms for its outputs")
+                          .arg(timeline)
+                          .arg(length)
+                          .arg(fitting));
+        length = fitting;
+    }
+    return int(length);
+}
+
+bool ProjectFile::roomForRow(int slicedOutputs, int rightRange)
+{
+    const qint64 rowSlices = rightRange / SlicedOutput::sliceLength;
+    return (slicedOutputs + 1) * rowSlices <= limits().slicesPerTimeline;
 }
 
 void badToken(QXmlStreamReader &reader)

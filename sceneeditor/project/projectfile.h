@@ -47,6 +47,10 @@ inline int number(const QString &text)
 QVector<int> numberList(const QStringRef &text, int limit, bool *cut = nullptr);
 // Logs that the file held more than the program keeps: one line per cut.
 void reportCut(const QString &what);
+// The length a timeline of the file gets: not negative, and short enough for its rows.
+int fittingLength(int requested, int slicedOutputs, const QString &timeline);
+// Whether a timeline of that length has room for one more sliced output.
+bool roomForRow(int slicedOutputs, int rightRange);
 
 } // namespace ProjectFile
 

@@ -10,8 +10,6 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <algorithm>
-
 Timeline::Timeline(QObject *parent)
     : CommentHolder(parent)
 {
@@ -118,7 +116,6 @@ void Timeline::readXml(QXmlStreamReader &reader)
     }
 
     const ProjectFile::Limits &limits = ProjectFile::limits();
-    const qint64 maxRange = qint64(limits.slicesPerRow) * SlicedOutput::sliceLength;
     int slicedOutputs = 0;
     bool outputsCut = false;
     while (!reader.atEnd()) {
@@ -134,27 +131,8 @@ void Timeline::readXml(QXmlStreamReader &reader)
                 badToken(reader);
                 continue;
             }
-            qint64 range = std::max(ProjectFile::number(text), 0);
-            if (range > maxRange) {
-                ProjectFile::reportCut(QStringLiteral("timeline \"%1\" of %2 ms cut to %3 ms")
-                                               .arg(m_name)
-                                               .arg(range)
-                                               .arg(maxRange));
-                range = maxRange;
-            }
-            // Every sliced output takes the new length at once.
-            const qint64 rowLimit = slicedOutputs > 0 ? limits.slicesPerTimeline / slicedOutputs
-                                                      : limits.slicesPerRow;
-            if (range / SlicedOutput::sliceLength > rowLimit) {
-                const qint64 fitting = rowLimit * SlicedOutput::sliceLength;
-                ProjectFile::reportCut(
-                        QStringLiteral("timeline \"%1\" of %2 ms cut to %3 ms for its outputs")
-                                .arg(m_name)
-                                .arg(range)
-                                .arg(fitting));
-                range = fitting;
-            }
-            setRightRange(int(range));
+            setRightRange(
+                    ProjectFile::fittingLength(ProjectFile::number(text), slicedOutputs, m_name));
         } else if (name == QLatin1String("Transition")) {
             m_transition.readXml(reader);
         } else if (name == QLatin1String("Comments")) {
@@ -174,8 +152,7 @@ void Timeline::readXml(QXmlStreamReader &reader)
             if (!output)
                 continue;
             const bool sliced = qobject_cast<SlicedOutput *>(output) != nullptr;
-            const qint64 rowSlices = m_rightRange / SlicedOutput::sliceLength;
-            if (sliced && (slicedOutputs + 1) * rowSlices > limits.slicesPerTimeline) {
+            if (sliced && !ProjectFile::roomForRow(slicedOutputs, m_rightRange)) {
                 if (!outputsCut)
                     ProjectFile::reportCut(QStringLiteral("timeline \"%1\" with more than %2 "
                                                           "slices")
