@@ -68,8 +68,10 @@ Engine::Engine(QObject *parent, const std::optional<QString> &projectFile)
                  "connected");
     }
 
-    if (projectFile)
+    if (projectFile) {
         Project::instance()->setLocalFilename(*projectFile);
+        Project::instance()->loadProject();
+    }
 }
 
 Engine::~Engine()

@@ -7,6 +7,7 @@
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
 #include "project/project.h"
+#include "project/projectfile.h"
 #include "project/timeline.h"
 
 #include <QMetaEnum>
@@ -156,7 +157,7 @@ void AudioOutput::setVolume(int volume)
 void AudioOutput::writeXml(QXmlStreamWriter &writer, bool)
 {
     Output::writeXml(writer, false);
-    writer.writeTextElement(QStringLiteral("Filename"), m_file);
+    ProjectFile::writeTextElement(writer, QStringLiteral("Filename"), m_file);
     writer.writeTextElement(QStringLiteral("Volume"), QString::number(m_volume));
     writer.writeTextElement(QStringLiteral("StartTime"), QString::number(m_startTime));
     writer.writeTextElement(QStringLiteral("EndTime"), QString::number(m_endTime));

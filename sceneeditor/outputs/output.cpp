@@ -4,8 +4,22 @@
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
 #include "project/project.h"
+#include "project/projectfile.h"
 #include "servooutput.h"
 #include "slicedoutput.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The kind names of the project file, in the order of OutputType.
+const char *const typeNames[] = {"Audio", "Digital", "Relay", "Servo", "Wireless"};
+
+} // namespace
 
 Output::Output(QObject *parent)
     : Output(QString(), DIGITAL, 0, nullptr, true, parent)
@@ -82,6 +96,42 @@ Output *Output::clone(const Output &source)
     return output;
 }
 
+Output *Output::fromXml(QXmlStreamReader &reader, Timeline *timeline)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QString name = attributes.value(QLatin1String("Name")).toString();
+    const QStringRef typeName = attributes.value(QLatin1String("Type"));
+    const int index = attributes.value(QLatin1String("Index")).toInt();
+    const auto type = std::find_if(std::begin(typeNames),
+                                   std::end(typeNames),
+                                   [&](const char *known) {
+                                       return typeName == QLatin1String(known);
+                                   });
+    if (type == std::end(typeNames) || index == -1)
+        return nullptr;
+    const auto outputType = OutputType(type - std::begin(typeNames));
+
+    const Controller *controller = PluginLoader::instance()->selected();
+    Output *match = controller ? controller->findOutput(outputType, index, false) : nullptr;
+    Output *output = nullptr;
+    if (match) {
+        output = clone(*match);
+        if (!output)
+            return nullptr;
+        output->setIsNew(false);
+        output->setName(name);
+    } else {
+        // Unbound until the project is loaded again; it keeps the file's index so that it
+        // survives the next save and load.
+        output = create(name, outputType, index, nullptr, false, nullptr);
+        if (!output)
+            return nullptr;
+    }
+    output->setParent(timeline);
+    output->readXml(reader, true);
+    return output;
+}
+
 QString Output::name() const
 {
     return m_nameHolder->name();
@@ -103,7 +153,16 @@ QObject *Output::pinout() const
     return m_pinout.data();
 }
 
-void Output::writeXml(QXmlStreamWriter &, bool) {}
+void Output::writeXml(QXmlStreamWriter &writer, bool)
+{
+    writer.writeStartElement(QStringLiteral("Output"));
+    writer.writeAttribute(QStringLiteral("Name"), ProjectFile::xmlSafe(name()));
+    const bool known = m_type >= AUDIO && m_type <= WIRELESS;
+    writer.writeAttribute(QStringLiteral("Type"),
+                          known ? QString::fromLatin1(typeNames[m_type])
+                                : QStringLiteral("Unknown type"));
+    writer.writeAttribute(QStringLiteral("Index"), QString::number(m_index));
+}
 
 void Output::readXml(QXmlStreamReader &, bool) {}
 

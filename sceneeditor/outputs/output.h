@@ -10,6 +10,7 @@
 #include <QString>
 
 class Controller;
+class Timeline;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -56,6 +57,10 @@ public:
                           QObject *parent);
     // A fresh output of the source's kind that shares its name and lights its connector.
     static Output *clone(const Output &source);
+    // The output of a project file's Output element, with the reader on its start tag: bound to
+    // the selected controller's output of its kind where there is one. None for an Index of -1
+    // or a Type that names no kind.
+    static Output *fromXml(QXmlStreamReader &reader, Timeline *timeline);
 
     QString name() const;
     void setName(const QString &name);

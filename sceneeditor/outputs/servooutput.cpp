@@ -2,9 +2,13 @@
 
 #include "audiooutput.h"
 #include "project/project.h"
+#include "project/projectfile.h"
 #include "servoavgaudiothread.h"
 
 #include <vxoutputplugininterface/rcservooutput.h>
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -61,6 +65,56 @@ void ServoOutput::setNeutral(int neutral)
     // Not edited by the user: it does not make the project unsaved.
     m_neutral = neutral;
     emit neutralChanged(neutral);
+}
+
+void ServoOutput::writeXml(QXmlStreamWriter &writer, bool)
+{
+    SlicedOutput::writeXml(writer, false);
+    writer.writeTextElement(QStringLiteral("Min"), QString::number(m_min));
+    writer.writeTextElement(QStringLiteral("Max"), QString::number(m_max));
+    writer.writeTextElement(QStringLiteral("Inverted"),
+                            m_inverted ? QStringLiteral("True") : QStringLiteral("False"));
+    writer.writeTextElement(QStringLiteral("Range"), QString::number(m_range));
+    writer.writeTextElement(QStringLiteral("Neutral"), QString::number(m_neutral));
+    writer.writeEndElement();
+}
+
+void ServoOutput::readXml(QXmlStreamReader &reader, bool)
+{
+    // Settings before Slices are not read: the sliced part reads up to Slices first.
+    SlicedOutput::readXml(reader, false);
+    const auto atOutputEnd = [&] {
+        return reader.isEndElement() && reader.name() == QLatin1String("Output");
+    };
+    // Without Slices the sliced part has met the end already; reading on would take the
+    // next output's elements for this one's.
+    if (atOutputEnd())
+        return;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (atOutputEnd())
+            break;
+        if (!reader.isStartElement())
+            continue;
+        const QString name = reader.name().toString();
+        if (name != QLatin1String("Min") && name != QLatin1String("Max")
+            && name != QLatin1String("Inverted") && name != QLatin1String("Range")
+            && name != QLatin1String("Neutral"))
+            continue;
+        if (reader.readNext() != QXmlStreamReader::Characters)
+            continue;
+        const QStringRef text = reader.text();
+        if (name == QLatin1String("Min"))
+            m_min = ProjectFile::number(text);
+        else if (name == QLatin1String("Max"))
+            m_max = ProjectFile::number(text);
+        else if (name == QLatin1String("Inverted"))
+            m_inverted = text == QLatin1String("True");
+        else if (name == QLatin1String("Range"))
+            m_range = ProjectFile::number(text);
+        else if (name == QLatin1String("Neutral"))
+            m_neutral = ProjectFile::number(text);
+    }
 }
 
 void ServoOutput::syncToAudio(

@@ -30,6 +30,9 @@ public:
     int neutral() const { return m_neutral; }
     void setNeutral(int neutral);
 
+    void writeXml(QXmlStreamWriter &writer, bool closeElement) override;
+    void readXml(QXmlStreamReader &reader, bool toOutputEnd) override;
+
     Q_INVOKABLE void syncToAudio(
             bool leftChannel, int sampleType, double ampLevel, double ampGain, double ampAtt);
     Q_INVOKABLE void setSelectedValue(int value);

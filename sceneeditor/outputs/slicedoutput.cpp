@@ -2,6 +2,7 @@
 
 #include "audiooutput.h"
 #include "project/project.h"
+#include "project/projectfile.h"
 #include "project/timeline.h"
 #include "slicedavgaudiothread.h"
 
@@ -9,6 +10,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 
@@ -197,6 +200,47 @@ void SlicedOutput::onRangeChanged(int range)
     m_slices.reserve(target);
     while (m_slices.size() < target)
         appendSlice(0, false);
+    emit valuesChanged();
+}
+
+void SlicedOutput::writeXml(QXmlStreamWriter &writer, bool closeElement)
+{
+    Output::writeXml(writer, closeElement);
+    QVector<int> values;
+    values.reserve(m_slices.size());
+    for (const SlicedValue *slice : qAsConst(m_slices))
+        values.append(slice->value());
+    writer.writeTextElement(QStringLiteral("Slices"), ProjectFile::integerList(values));
+    if (closeElement)
+        writer.writeEndElement();
+}
+
+void SlicedOutput::readXml(QXmlStreamReader &reader, bool toOutputEnd)
+{
+    const int maxSlices = ProjectFile::limits().slicesPerRow;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("Output"))
+            break;
+        if (!reader.isStartElement() || reader.name() != QLatin1String("Slices"))
+            continue;
+        if (reader.readNext() == QXmlStreamReader::Characters) {
+            bool cut = false;
+            const QVector<int> values
+                    = ProjectFile::numberList(reader.text(),
+                                              std::max(maxSlices - int(m_slices.size()), 0),
+                                              &cut);
+            if (cut)
+                ProjectFile::reportCut(QStringLiteral("output \"%1\" with more than %2 slices")
+                                               .arg(name())
+                                               .arg(maxSlices));
+            m_slices.reserve(m_slices.size() + values.size());
+            for (int value : values)
+                appendSlice(value, value != 0);
+        }
+        if (!toOutputEnd)
+            break;
+    }
     emit valuesChanged();
 }
 

@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void syncToAudio(int threshold);
     Q_INVOKABLE bool hasAudioSibling() const;
 
+    void writeXml(QXmlStreamWriter &writer, bool closeElement) override;
+    void readXml(QXmlStreamReader &reader, bool toOutputEnd) override;
     void playAt(int timeMs) override;
     void stop() override;
     VxOutputPluginInterface::Output *toPluginOutput() const override;

@@ -1,6 +1,10 @@
 #include "comment.h"
 
 #include "project.h"
+#include "projectfile.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 Comment::Comment(QObject *parent)
     : QObject(parent)
@@ -27,6 +31,41 @@ void Comment::setY(int y)
     m_y = y;
     emit yChanged(y);
     emit commentChanged();
+}
+
+void Comment::writeXml(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Comment"));
+    ProjectFile::writeTextElement(writer, QStringLiteral("Text"), m_text);
+    writer.writeTextElement(QStringLiteral("X"), QString::number(m_x));
+    writer.writeTextElement(QStringLiteral("Y"), QString::number(m_y));
+    writer.writeEndElement();
+}
+
+void Comment::readXml(QXmlStreamReader &reader)
+{
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("Comment"))
+            break;
+        if (!reader.isStartElement())
+            continue;
+        const QString name = reader.name().toString();
+        if (name != QLatin1String("Text") && name != QLatin1String("X")
+            && name != QLatin1String("Y"))
+            continue;
+        QString text;
+        if (!ProjectFile::readText(reader, &text)) {
+            badToken(reader);
+            continue;
+        }
+        if (name == QLatin1String("Text"))
+            setText(text);
+        else if (name == QLatin1String("X"))
+            setX(ProjectFile::number(text));
+        else
+            setY(ProjectFile::number(text));
+    }
 }
 
 void Comment::onCommentChanged()

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
 // A note placed on a timeline or on the scene view; saved with the project, never deployed.
 class Comment : public QObject
 {
@@ -21,6 +24,10 @@ public:
     void setX(int x);
     int y() const { return m_y; }
     void setY(int y);
+
+    // The project file's Comment element.
+    void writeXml(QXmlStreamWriter &writer);
+    void readXml(QXmlStreamReader &reader);
 
 signals:
     void textChanged(QString text);

@@ -3,6 +3,9 @@
 #include "comment.h"
 #include "project.h"
 
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
 CommentHolder::CommentHolder(QObject *parent)
     : QObject(parent)
 {
@@ -53,6 +56,34 @@ void CommentHolder::clearComments()
     const QList<Comment *> old = m_comments;
     m_comments.clear();
     qDeleteAll(old);
+}
+
+void CommentHolder::writeXml(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Comments"));
+    for (Comment *comment : qAsConst(m_comments))
+        comment->writeXml(writer);
+    writer.writeEndElement();
+}
+
+void CommentHolder::readXml(QXmlStreamReader &reader)
+{
+    // The view may still show the old comments: they go once it has seen the new list.
+    const QList<Comment *> replaced = m_comments;
+    m_comments.clear();
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("Comments"))
+            break;
+        if (reader.isStartElement() && reader.name() == QLatin1String("Comment")) {
+            auto *comment = new Comment(this);
+            comment->readXml(reader);
+            m_comments.append(comment);
+        }
+    }
+    emit commentsChanged(comments());
+    for (Comment *comment : replaced)
+        comment->deleteLater();
 }
 
 void CommentHolder::onCommentsChanged(QList<QObject *>)

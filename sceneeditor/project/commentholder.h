@@ -4,6 +4,8 @@
 #include <QObject>
 
 class Comment;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 // Base of everything that owns comments: the project (scene view) and each timeline.
 class CommentHolder : public QObject
@@ -24,6 +26,10 @@ public:
     void appendComment(Comment *comment);
     // For the project file reader: destroy every comment, without signals.
     void clearComments();
+
+    // The project file's Comments element.
+    void writeXml(QXmlStreamWriter &writer);
+    void readXml(QXmlStreamReader &reader);
 
 signals:
     void commentsChanged(QList<QObject *> sceneComments);

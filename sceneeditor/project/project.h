@@ -5,9 +5,12 @@
 #include "playback/sceneplayback.h"
 #include "timeline.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+class QIODevice;
 
 // The root of the model: the scene being authored, its file, deployment state and dirty flags.
 class Project : public CommentHolder
@@ -83,6 +86,12 @@ public:
 
     // Writes the project file; on failure the file on disk is untouched and error says why.
     bool save(QString *error);
+    // The project file's document.
+    QByteArray toXml();
+    // Replaces the timelines (and the scene comments, when the file has them) with those of the
+    // file; false, with the project unchanged, when it cannot be opened or is not a project.
+    bool load();
+    bool load(QIODevice &device);
 
     Q_INVOKABLE void addTimeline();
     Q_INVOKABLE void removeTimeline(int index);
@@ -90,6 +99,7 @@ public:
     Q_INVOKABLE int getTimelineIndex(Timeline *timeline) const;
     Q_INVOKABLE void resetProject();
     Q_INVOKABLE void saveProject();
+    Q_INVOKABLE void loadProject();
     Q_INVOKABLE void deployProject(bool sendAudio = true, bool forPlayback = false);
     Q_INVOKABLE void cancelDeploy();
 
@@ -111,6 +121,9 @@ signals:
     void aboutPageChanged(QString aboutPage);
     // A save that did not reach the disk, with a reason the user can act on.
     void saveFailed(QString reason);
+    // A file that could not be opened, is no project, or broke off part way (then the project
+    // holds what was read before that).
+    void loadFailed(QString reason);
     void deployResultChanged(Project::DeployResult result);
     void deployMessageChanged(QString message);
     // A deployment that did not put the project on the controller, with a reason for the user.

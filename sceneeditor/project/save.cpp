@@ -1,9 +1,85 @@
 #include "project.h"
+#include "projectfile.h"
+
+#include "controller/controller.h"
+#include "controller/pluginloader.h"
 
 #include <QSaveFile>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-bool Project::save(QString *error)
+#include <charconv>
+
+namespace {
+
+bool wellFormed(const QByteArray &document)
+{
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+} // namespace
+
+QString ProjectFile::xmlSafe(const QString &text)
+{
+    const auto unpaired = [&](int i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate())
+            return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i == 0 || !text.at(i - 1).isHighSurrogate();
+        return false;
+    };
+    int i = 0;
+    while (i < text.size() && !unpaired(i))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString safe = text;
+    for (; i < text.size(); ++i) {
+        if (unpaired(i))
+            safe[i] = QChar::ReplacementCharacter;
+    }
+    return safe;
+}
+
+void ProjectFile::writeTextElement(QXmlStreamWriter &writer,
+                                   const QString &name,
+                                   const QString &text)
+{
+    const QString safe = xmlSafe(text);
+    if (!safe.contains(QLatin1Char('\r'))) {
+        writer.writeTextElement(name, safe);
+        return;
+    }
+    // A raw carriage return would come back as a line feed.
+    writer.writeStartElement(name);
+    const QStringList lines = safe.split(QLatin1Char('\r'));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            writer.writeEntityReference(QStringLiteral("#13"));
+        if (!lines.at(i).isEmpty())
+            writer.writeCharacters(lines.at(i));
+    }
+    writer.writeEndElement();
+}
+
+QString ProjectFile::integerList(const QVector<int> &values)
+{
+    QString text;
+    text.reserve(values.size() * 3);
+    char digits[16];
+    for (int value : values) {
+        char *end = std::to_chars(digits, digits + sizeof(digits) - 1, value).ptr;
+        *end++ = ',';
+        text += QLatin1String(digits, int(end - digits));
+    }
+    return text;
+}
+
+QByteArray Project::toXml()
 {
     QByteArray document;
     QXmlStreamWriter writer(&document);
@@ -11,23 +87,42 @@ bool Project::save(QString *error)
     writer.setAutoFormattingIndent(4);
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("Project"));
-    writer.writeTextElement(QStringLiteral("Plugin"), QString());
-    writer.writeTextElement(QStringLiteral("Controller"), QString());
-    writer.writeEmptyElement(QStringLiteral("Comments"));
-    writer.writeEmptyElement(QStringLiteral("Timelines"));
+    const Controller *controller = PluginLoader::instance()->selected();
+    ProjectFile::writeTextElement(writer,
+                                  QStringLiteral("Plugin"),
+                                  controller ? controller->pluginName() : QString());
+    ProjectFile::writeTextElement(writer,
+                                  QStringLiteral("Controller"),
+                                  controller ? controller->name() : QString());
+    CommentHolder::writeXml(writer);
+    writer.writeStartElement(QStringLiteral("Timelines"));
+    for (Timeline *timeline : qAsConst(m_timelines))
+        timeline->writeXml(writer);
     writer.writeEndDocument();
+    return document;
+}
+
+bool Project::save(QString *error)
+{
+    const QByteArray document = toXml();
+    // Never replace a readable file with one that this program could not read back.
+    if (!wellFormed(document)) {
+        qDebug("Failed to save file");
+        *error = tr("The project could not be written as a valid project file.");
+        return false;
+    }
 
     // The old file is replaced only once the new one is completely on disk.
     QSaveFile file(m_filename);
     if (m_filename.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        qWarning("Failed to save file");
+        qDebug("Failed to save file");
         *error = m_filename.isEmpty()
                          ? tr("The project has no file name.")
                          : tr("Could not write %1: %2").arg(m_filename, file.errorString());
         return false;
     }
     if (file.write(document) != document.size() || !file.commit()) {
-        qWarning("Failed to save file");
+        qDebug("Failed to save file");
         *error = tr("Could not write %1: %2").arg(m_filename, file.errorString());
         return false;
     }

@@ -3,7 +3,12 @@
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
 #include "outputs/output.h"
+#include "outputs/slicedoutput.h"
 #include "project.h"
+#include "projectfile.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 Timeline::Timeline(QObject *parent)
     : CommentHolder(parent)
@@ -82,6 +87,87 @@ void Timeline::appendOutput(Output *output)
     m_outputs.append(output);
     connect(this, &Timeline::rightRangeChanged, output, &Output::rangeChanged);
     emit output->rangeChanged(m_rightRange);
+}
+
+void Timeline::writeXml(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Timeline"));
+    writer.writeAttribute(QStringLiteral("Name"), ProjectFile::xmlSafe(m_name));
+    writer.writeTextElement(QStringLiteral("RightRange"), QString::number(m_rightRange));
+    m_transition.writeXml(writer);
+    CommentHolder::writeXml(writer);
+    writer.writeStartElement(QStringLiteral("Outputs"));
+    for (Output *output : qAsConst(m_outputs)) {
+        output->writeXml(writer, true);
+        // An output without a kind of its own writes only its start tag.
+        if (output->metaObject() == &Output::staticMetaObject)
+            writer.writeEndElement();
+    }
+    writer.writeEndElement();
+    writer.writeEndElement();
+}
+
+void Timeline::readXml(QXmlStreamReader &reader)
+{
+    setName(reader.attributes().value(QLatin1String("Name")).toString());
+    const QList<Output *> replaced = m_outputs;
+    m_outputs.clear();
+    for (Output *output : replaced) {
+        disconnect(this, nullptr, output, nullptr);
+        output->deleteLater();
+    }
+
+    const ProjectFile::Limits &limits = ProjectFile::limits();
+    int slicedOutputs = 0;
+    bool outputsCut = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("Timeline"))
+            break;
+        if (!reader.isStartElement())
+            continue;
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("RightRange")) {
+            QString text;
+            if (!ProjectFile::readText(reader, &text)) {
+                badToken(reader);
+                continue;
+            }
+            setRightRange(
+                    ProjectFile::fittingLength(ProjectFile::number(text), slicedOutputs, m_name));
+        } else if (name == QLatin1String("Transition")) {
+            m_transition.readXml(reader);
+        } else if (name == QLatin1String("Comments")) {
+            CommentHolder::readXml(reader);
+        } else if (name == QLatin1String("Output")) {
+            if (m_outputs.size() >= limits.outputsPerTimeline) {
+                if (!outputsCut)
+                    ProjectFile::reportCut(QStringLiteral("timeline \"%1\" with more than %2 "
+                                                          "outputs")
+                                                   .arg(m_name)
+                                                   .arg(limits.outputsPerTimeline));
+                outputsCut = true;
+                reader.skipCurrentElement();
+                continue;
+            }
+            Output *output = Output::fromXml(reader, this);
+            if (!output)
+                continue;
+            const bool sliced = qobject_cast<SlicedOutput *>(output) != nullptr;
+            if (sliced && !ProjectFile::roomForRow(slicedOutputs, m_rightRange)) {
+                if (!outputsCut)
+                    ProjectFile::reportCut(QStringLiteral("timeline \"%1\" with more than %2 "
+                                                          "slices")
+                                                   .arg(m_name)
+                                                   .arg(limits.slicesPerTimeline));
+                outputsCut = true;
+                delete output;
+                continue;
+            }
+            slicedOutputs += sliced ? 1 : 0;
+            appendOutput(output);
+        }
+    }
 }
 
 void Timeline::playAt(int timeMs)

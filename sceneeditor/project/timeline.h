@@ -8,6 +8,8 @@
 #include <QString>
 
 class Output;
+class QXmlStreamReader;
+class QXmlStreamWriter;
 
 // One sequence of the scene: a named strip of time with its transition and comments.
 class Timeline : public CommentHolder
@@ -42,6 +44,10 @@ public:
     // Takes over an output: it follows the length from now on and takes it at once. Emits none
     // of the timeline's signals (the project file reader adds its outputs this way).
     void appendOutput(Output *output);
+
+    // The project file's Timeline element, with the reader on its start tag.
+    void writeXml(QXmlStreamWriter &writer);
+    void readXml(QXmlStreamReader &reader);
 
     // Playback over every output, in list order.
     void playAt(int timeMs);

@@ -1,6 +1,12 @@
 #include "transition.h"
 
 #include "project.h"
+#include "projectfile.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <climits>
 
 Transition::Transition(QObject *parent)
     : QObject(parent)
@@ -43,6 +49,52 @@ void Transition::setType(TransitionType type)
     m_type = type;
     emit typeChanged(type);
     emit transitionChanged();
+}
+
+void Transition::writeXml(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(QStringLiteral("Transition"));
+    writer.writeAttribute(QStringLiteral("Type"),
+                          m_type == RUNTOEND ? QStringLiteral("RunToEnd")
+                                             : QStringLiteral("OnTrigger"));
+    writer.writeTextElement(QStringLiteral("TriggerIndex"), QString::number(m_triggerIndex));
+    writer.writeTextElement(QStringLiteral("TriggerDelay"), QString::number(m_triggerDelay));
+    writer.writeTextElement(QStringLiteral("DestIndices"),
+                            ProjectFile::integerList(m_destinationIndices.toVector()));
+    writer.writeEndElement();
+}
+
+void Transition::readXml(QXmlStreamReader &reader)
+{
+    m_destinationIndices.clear();
+    const QString type = reader.attributes().value(QLatin1String("Type")).toString();
+    if (type == QLatin1String("RunToEnd"))
+        setType(RUNTOEND);
+    else if (type == QLatin1String("OnTrigger"))
+        setType(ONTRIGGER);
+
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("Transition"))
+            break;
+        if (!reader.isStartElement())
+            continue;
+        const QString name = reader.name().toString();
+        if (name != QLatin1String("TriggerIndex") && name != QLatin1String("TriggerDelay")
+            && name != QLatin1String("DestIndices"))
+            continue;
+        QString text;
+        if (!ProjectFile::readText(reader, &text)) {
+            badToken(reader);
+            continue;
+        }
+        if (name == QLatin1String("TriggerIndex"))
+            setTriggerIndex(ProjectFile::number(text));
+        else if (name == QLatin1String("TriggerDelay"))
+            setTriggerDelay(ProjectFile::number(text));
+        else
+            m_destinationIndices += ProjectFile::numberList(QStringRef(&text), INT_MAX).toList();
+    }
 }
 
 void Transition::onTimelineRemoved(int index)

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QObject>
 
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
 // What follows a timeline in the scene. Destinations are positions in the project's timeline
 // list, renumbered here whenever a timeline is removed.
 class Transition : public QObject
@@ -29,6 +32,10 @@ public:
     void setTriggerDelay(int delay);
     TransitionType type() const { return m_type; }
     void setType(TransitionType type);
+
+    // The project file's Transition element.
+    void writeXml(QXmlStreamWriter &writer);
+    void readXml(QXmlStreamReader &reader);
 
 signals:
     void destIndicesChanged(QList<int> destinationIndices);

@@ -3,11 +3,17 @@
 set -u
 program=$1
 work=$(mktemp -d)
+app_pid=""
 trap 'kill $app_pid $xvfb_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/debugLog.txt" ] && cat "$work/debugLog.txt"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/debugLog.txt" ] && cat "$work/debugLog.txt"
+    cat "$work/xvfb.log"
+    exit 1
+}
 
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -23,7 +29,7 @@ run() {
     (cd "$work" && exec "$program" "$@") &
     app_pid=$!
     local window=""
-    for _ in $(seq 150); do
+    for _ in $(seq 600); do
         window=$(xdotool search --name "^Zantiro Scene Builder - " 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.1

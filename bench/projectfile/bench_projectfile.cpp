@@ -1,0 +1,198 @@
+// Saves and loads the large show (16 timelines of 3 minutes, one output of every connector of a
+// Halvorn on each) and prints time, file size and peak memory of each step.
+#include "controller/controller.h"
+#include "controller/pluginloader.h"
+#include "outputs/servooutput.h"
+#include "project/project.h"
+#include "project/timeline.h"
+
+#include <vxoutputplugininterface/controller.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int timelineCount = 16;
+constexpr int lengthMs = 3 * 60 * 1000;
+
+namespace Vx = VxOutputPluginInterface;
+
+// The delivered controller's connectors, without hardware behind them.
+class BenchController : public Vx::Controller
+{
+public:
+    BenchController()
+    {
+        int position = 0;
+        const auto add = [&](Vx::OutputType type, const char *label, int count) {
+            for (int i = 0; i < count; ++i, ++position)
+                m_outputs.emplace_back(type,
+                                       label + std::to_string(i + 1),
+                                       uint8_t(i),
+                                       Vx::Pinout(Vx::Pinout::Side(position % 4), 10 * position));
+        };
+        add(Vx::AUDIO, "Audio ", 1);
+        add(Vx::DIGITAL, "Digital ", 6);
+        add(Vx::RELAY, "Relay ", 2);
+        add(Vx::RCSERVO, "Servo ", 3);
+    }
+    const std::string &getId() override { return m_id; }
+    bool getOnline() override { return true; }
+    unsigned int getAudioSize() override { return 4u << 20; }
+    const std::vector<Vx::Trigger> &getTriggers() override { return m_triggers; }
+    const std::vector<Vx::Output> &getOutputs() override { return m_outputs; }
+    const std::string &getImage() override { return m_image; }
+    Vx::PluginError sendScene(Vx::Scene *, bool, bool, Vx::Progress *) override
+    {
+        return Vx::PLUGIN_OK;
+    }
+    Vx::PluginError playScene() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError playTimeline(int) override { return Vx::PLUGIN_OK; }
+    Vx::PluginError pause() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError resume() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError stop() override { return Vx::PLUGIN_OK; }
+    Vx::PluginError sendSimpleConfig(const std::string &,
+                                     const std::string &,
+                                     int,
+                                     Vx::Progress *) override
+    {
+        return Vx::PLUGIN_OK;
+    }
+
+private:
+    std::string m_id = "Halvorn";
+    std::string m_image = "halvorn.png";
+    std::vector<Vx::Output> m_outputs;
+    std::vector<Vx::Trigger> m_triggers;
+};
+
+double heapMiB()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// Starts a new peak: the kernel's high-water mark of resident memory is reset to what is
+// resident now.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+struct Step
+{
+    double ms;
+    double peak;
+};
+
+template<typename F>
+Step measure(F &&step)
+{
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return {double(timer.nsecsElapsed()) / 1e6, peakMiB()};
+}
+
+void buildShow(Project *project, const Controller &controller)
+{
+    for (int t = 0; t < timelineCount; ++t) {
+        project->addTimeline();
+        Timeline *timeline = project->timelineList().last();
+        timeline->setRightRange(lengthMs);
+        timeline->addComment(40 * t, 20);
+        for (QObject *connector : controller.outputs()) {
+            Output *output = Output::clone(*static_cast<Output *>(connector));
+            timeline->appendOutput(output);
+            auto *row = qobject_cast<SlicedOutput *>(output);
+            if (!row)
+                continue;
+            // Cues every few seconds; servos sweep through their band.
+            const bool servo = qobject_cast<ServoOutput *>(output) != nullptr;
+            for (int i = 0; i < row->slices().size(); ++i)
+                row->slices().at(i)->setValue(servo ? (i * 7) % 361 - 180 : (i / 40 + t) % 2);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Figures only: the loader's and reader's log lines would mix with them.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QCoreApplication app(argc, argv);
+    // No plug-in folder: the show is saved and loaded against the in-process controller.
+    PluginLoader::setPluginFolder(QStringLiteral("/nonexistent/controllerPlugins"));
+    PluginLoader::instance();
+    Project *project = Project::instance();
+    BenchController device;
+    Controller controller(&device, QStringLiteral("Bench"), QStringLiteral("/nonexistent"));
+    buildShow(project, controller);
+    qint64 sliceCount = 0;
+    for (const Timeline *timeline : project->timelineList()) {
+        for (const Output *output : timeline->outputList()) {
+            if (const auto *row = qobject_cast<const SlicedOutput *>(output))
+                sliceCount += row->slices().size();
+        }
+    }
+    const double modelHeap = heapMiB();
+
+    QTemporaryDir dir;
+    project->setLocalFilename(dir.filePath(QStringLiteral("large.zpr")));
+    QByteArray document;
+    const Step write = measure([&] { document = project->toXml(); });
+    QString error;
+    bool saved = false;
+    const Step save = measure([&] { saved = project->save(&error); });
+    const qint64 fileSize = QFile(project->filename()).size();
+
+    // Loading over the show: the old timelines live until the event loop deletes them.
+    bool loaded = false;
+    const Step load = measure([&] { loaded = project->load(); });
+    const double heapWithBoth = heapMiB();
+    const Step release = measure(
+            [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    const double heapLoaded = heapMiB();
+    const bool identical = project->toXml() == document;
+
+    std::printf("show                       %d x %d ms, %d slices\n",
+                timelineCount,
+                lengthMs,
+                int(sliceCount));
+    std::printf("model heap                 %.1f MiB\n", modelHeap);
+    std::printf("document in memory         %.1f ms, peak RSS %.1f MiB\n", write.ms, write.peak);
+    std::printf("save (document, check, file) %.1f ms, peak RSS %.1f MiB, %s\n",
+                save.ms,
+                save.peak,
+                saved ? "ok" : qPrintable(error));
+    std::printf("file size                  %.2f MiB\n", double(fileSize) / (1024.0 * 1024.0));
+    std::printf("load over the show         %.1f ms, peak RSS %.1f MiB, %s\n",
+                load.ms,
+                load.peak,
+                loaded ? "ok" : "failed");
+    std::printf("heap with old and new      %.1f MiB\n", heapWithBoth);
+    std::printf("old show released         %.1f ms, heap after %.1f MiB\n", release.ms, heapLoaded);
+    std::printf("second save identical      %s\n", identical ? "yes" : "NO");
+    return saved && loaded && identical ? 0 : 1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringRef>
+#include <QVector>
+
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+// Helpers shared by the writers and readers of the project file. Writing helpers live in
+// save.cpp, reading helpers in load.cpp, so that their log lines name those sources.
+namespace ProjectFile {
+
+// What a project file may make the reader build. A file is outside input: beyond these the
+// reader cuts it and logs one line, instead of exhausting memory or time.
+struct Limits
+{
+    int timelines = 16;
+    // A timeline cannot show a connector twice; contract indices are 8-bit per kind.
+    int outputsPerTimeline = 256;
+    // Slice numbers travel to the controller as 16-bit values.
+    int slicesPerRow = 65535;
+    // Every sliced output of a timeline holds one row of the timeline's length: 16 full rows.
+    qint64 slicesPerTimeline = 16 * 65535;
+};
+// Process-wide; tests and the fuzzer lower them.
+Limits &limits();
+
+// Text as the reader will give it back: unpaired surrogates (which would garble the whole
+// document) become U+FFFD. Characters XML cannot hold at all are dropped by the writer.
+QString xmlSafe(const QString &text);
+// A text element whose content survives reading unchanged, carriage returns included.
+void writeTextElement(QXmlStreamWriter &writer, const QString &name, const QString &text);
+// Each value in decimal followed by a comma: "0,2,5,".
+QString integerList(const QVector<int> &values);
+
+// Reads the next token; true and its text when it is text.
+bool readText(QXmlStreamReader &reader, QString *text);
+// Decimal; 0 when it does not parse.
+int number(const QStringRef &text);
+inline int number(const QString &text)
+{
+    return number(QStringRef(&text));
+}
+// The decimals of a comma separated list, empty parts dropped, at most limit of them; cut
+// says whether parts were left over.
+QVector<int> numberList(const QStringRef &text, int limit, bool *cut = nullptr);
+// Logs that the file held more than the program keeps: one line per cut.
+void reportCut(const QString &what);
+// The length a timeline of the file gets: not negative, and short enough for its rows.
+int fittingLength(int requested, int slicedOutputs, const QString &timeline);
+// Whether a timeline of that length has room for one more sliced output.
+bool roomForRow(int slicedOutputs, int rightRange);
+
+} // namespace ProjectFile
+
+// Logs an element that should hold text and does not, or a document whose root is not a
+// project, with the reader's current token and line.
+void badToken(QXmlStreamReader &reader);
