@@ -10,6 +10,8 @@
 #include "items/timelineslices.h"
 #include "outputs/output.h"
 #include "outputs/slicedvalue.h"
+#include "playback/playbackmgr.h"
+#include "playback/playbacktimer.h"
 #include "project/comment.h"
 #include "project/project.h"
 #include "project/timeline.h"
@@ -97,6 +99,8 @@ void Engine::registerQmlTypes()
     qmlRegisterType<Transition>("Project", 1, 0, "TimelineTransition");
     qmlRegisterType<Timeline>("Project", 1, 0, "Timeline");
     qmlRegisterType<Comment>("Project", 1, 0, "Comment");
+    qmlRegisterType<PlaybackTimer>("Project", 1, 0, "Playback");
+    registerSingleton<PlaybackMgr>("Project", "PlaybackMgr");
     registerSingleton<Project>("Project", "ProjectModel");
 }
 

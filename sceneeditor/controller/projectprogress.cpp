@@ -2,14 +2,33 @@
 
 #include "project/project.h"
 
+#include <QMetaObject>
+#include <QThread>
+
 ProjectProgress::ProjectProgress(Project *project)
     : m_project(project)
 {}
 
+bool ProjectProgress::onProjectThread() const
+{
+    return QThread::currentThread() == m_project->thread();
+}
+
+void ProjectProgress::publish(std::function<void()> change)
+{
+    if (onProjectThread())
+        change();
+    else
+        QMetaObject::invokeMethod(m_project, std::move(change), Qt::QueuedConnection);
+}
+
 void ProjectProgress::setMaximum(int maximum)
 {
     m_maximum = maximum;
-    emit m_project->progressMaxChanged(maximum);
+    publish([this, maximum] {
+        m_shownMaximum = maximum;
+        emit m_project->progressMaxChanged(maximum);
+    });
 }
 
 void ProjectProgress::setValue(int value)
@@ -17,17 +36,25 @@ void ProjectProgress::setValue(int value)
     if (value > m_maximum)
         return;
     m_value = value;
-    emit m_project->progressChanged(value);
+    publish([this, value] {
+        m_shownValue = value;
+        emit m_project->progressChanged(value);
+    });
 }
 
 void ProjectProgress::setText(const char *text)
 {
-    m_text = QString::fromLatin1(text ? text : "");
-    emit m_project->progressTextChanged(m_text);
+    const QString decoded = QString::fromLatin1(text ? text : "");
+    publish([this, decoded] {
+        m_shownText = decoded;
+        emit m_project->progressTextChanged(decoded);
+    });
 }
 
 void ProjectProgress::finish()
 {
+    if (!onProjectThread())
+        return;
     m_project->setState(Project::READY);
     emit m_project->deployCompleted(false);
     reset();

@@ -6,6 +6,7 @@
 #include "audio/mediaaudioplayer.h"
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/timeline.h"
 
@@ -85,6 +86,8 @@ void AudioOutput::setPlayer(AudioPlayer *player)
 
 void AudioOutput::setFile(const QString &file)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_loadAttempts = 0;
     // The attempts of the previous file say nothing about this one.
     errorHolder()->clearError(ErrorHolder::FAILED_TO_LOAD_AUDIO);
@@ -119,6 +122,8 @@ void AudioOutput::setFile(const QString &file)
 
 void AudioOutput::setStartTime(int startTime)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_startTime = startTime;
     emit startTimeChanged(startTime);
     emit outputChanged();
@@ -126,7 +131,7 @@ void AudioOutput::setStartTime(int startTime)
 
 void AudioOutput::setEndTime(int endTime)
 {
-    if (endTime == m_endTime)
+    if (endTime == m_endTime || Project::instance()->isDeploying())
         return;
     m_endTime = endTime;
     emit endTimeChanged(endTime);
@@ -140,6 +145,8 @@ int AudioOutput::duration() const
 
 void AudioOutput::setVolume(int volume)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_volume = volume;
     if (m_player)
         m_player->setVolume(volume);

@@ -1,8 +1,11 @@
 #include "servooutput.h"
 
 #include "audiooutput.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "servoavgaudiothread.h"
+
+#include <vxoutputplugininterface/rcservooutput.h>
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -18,6 +21,8 @@ ServoOutput::ServoOutput(
 
 void ServoOutput::setMin(int min)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_min = min;
     clampAll();
     emit minChanged(min);
@@ -26,6 +31,8 @@ void ServoOutput::setMin(int min)
 
 void ServoOutput::setMax(int max)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_max = max;
     clampAll();
     emit maxChanged(max);
@@ -34,6 +41,8 @@ void ServoOutput::setMax(int max)
 
 void ServoOutput::setInverted(bool inverted)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_inverted = inverted;
     emit invertedChanged(inverted);
     emit outputChanged();
@@ -41,6 +50,8 @@ void ServoOutput::setInverted(bool inverted)
 
 void ServoOutput::setRange(int range)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_range = range;
     clampAll();
     emit outputChanged();
@@ -49,6 +60,8 @@ void ServoOutput::setRange(int range)
 
 void ServoOutput::setNeutral(int neutral)
 {
+    if (Project::instance()->isDeploying())
+        return;
     // Not edited by the user: it does not make the project unsaved.
     m_neutral = neutral;
     emit neutralChanged(neutral);
@@ -147,4 +160,37 @@ void ServoOutput::clampAll()
         if (slice->value() < m_min)
             slice->setValue(m_min);
     }
+}
+
+ServoOutput::Travel ServoOutput::travel() const
+{
+    // The choices of the servo dialog, in its order.
+    switch (m_range) {
+    case 0:
+        return {-90, 90};
+    case 1:
+        return {0, 90};
+    default:
+        return {-180, 180};
+    }
+}
+
+VxOutputPluginInterface::Output *ServoOutput::toPluginOutput() const
+{
+    const Travel band = travel();
+    const int middle = band.min + (band.max - band.min) / 2;
+    auto *record = new VxOutputPluginInterface::RCServoOutput(uint8_t(index()));
+    record->count = uint16_t(rowLength());
+    record->values = new int16_t[record->count];
+    const QList<SlicedValue *> &row = slices();
+    for (int i = 0; i < record->count; ++i) {
+        const int16_t value = int16_t(i < row.size() ? row.at(i)->value() : 0);
+        // Mirrored about the middle of the travel.
+        record->values[i] = m_inverted ? int16_t(2 * middle - value) : value;
+    }
+    record->inverted = m_inverted ? 1 : 0;
+    record->min = int16_t(band.min);
+    record->max = int16_t(band.max);
+    record->neutral = int16_t(m_neutral);
+    return record;
 }

@@ -38,6 +38,15 @@ public:
     Q_INVOKABLE void setSelectedValue(int value);
     Q_INVOKABLE void addSelectedOffset(int offset);
 
+    struct Travel
+    {
+        int min;
+        int max;
+    };
+    // The positions the controller maps to its shortest and longest pulse, from range.
+    Travel travel() const;
+    VxOutputPluginInterface::Output *toPluginOutput() const override;
+
 signals:
     void minChanged(int min);
     void maxChanged(int max);

@@ -1,9 +1,12 @@
 #include "slicedoutput.h"
 
 #include "audiooutput.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/timeline.h"
 #include "slicedavgaudiothread.h"
+
+#include <vxoutputplugininterface/digitaloutput.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -38,6 +41,8 @@ int SlicedOutput::runEnd(int index, int numSlices) const
 
 bool SlicedOutput::importFromClipboard()
 {
+    if (Project::instance()->isDeploying())
+        return false;
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
     QList<int> values;
@@ -248,4 +253,25 @@ void SlicedOutput::playAt(int timeMs)
 void SlicedOutput::stop()
 {
     setActive(false);
+}
+
+int SlicedOutput::rowLength() const
+{
+    const auto *timeline = qobject_cast<const Timeline *>(parent());
+    const int held = m_slices.size();
+    const int length = timeline ? std::max(timeline->rightRange(), 0) / sliceLength : held;
+    // A row shorter than its timeline ends in an explicit 0. Counts are 16 bits wide.
+    return std::min(held < length ? held + 1 : length, 0xFFFF);
+}
+
+VxOutputPluginInterface::Output *SlicedOutput::toPluginOutput() const
+{
+    auto *record = new VxOutputPluginInterface::DigitalOutput(VxOutputPluginInterface::OutputType(
+                                                                      type()),
+                                                              uint8_t(index()));
+    record->count = uint16_t(rowLength());
+    record->values = new uint8_t[record->count];
+    for (int i = 0; i < record->count; ++i)
+        record->values[i] = i < m_slices.size() && m_slices.at(i)->value() != 0 ? 1 : 0;
+    return record;
 }

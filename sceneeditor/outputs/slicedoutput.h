@@ -45,6 +45,7 @@ public:
     void readXml(QXmlStreamReader &reader, bool toOutputEnd) override;
     void playAt(int timeMs) override;
     void stop() override;
+    VxOutputPluginInterface::Output *toPluginOutput() const override;
 
 signals:
     void valuesChanged();
@@ -55,6 +56,8 @@ public slots:
 protected:
     // The first audio output of the timeline this output is on, if any.
     Output *audioSibling() const;
+    // Entries of the row handed to the controller: one per slice of the timeline.
+    int rowLength() const;
 
 private:
     bool inRange(int index) const { return index >= 0 && index < m_slices.size(); }

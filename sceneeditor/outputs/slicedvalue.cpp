@@ -15,10 +15,11 @@ SlicedValue::SlicedValue(int value, bool selected, QObject *parent)
 
 void SlicedValue::setValue(int value)
 {
-    if (value == m_value)
+    Project *project = Project::instance();
+    // A deployment may be reading the value on its own thread.
+    if (value == m_value || project->isDeploying())
         return;
     m_value = value;
-    Project *project = Project::instance();
     project->setSaveDirty(true);
     project->setDeployDirty(true);
     emit valueChanged(value);

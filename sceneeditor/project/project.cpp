@@ -1,5 +1,8 @@
 #include "project.h"
 
+#include "controller/deploythread.h"
+#include "controller/pluginloader.h"
+
 #include <QFile>
 #include <QList>
 #include <QMetaType>
@@ -30,7 +33,7 @@ QList<QObject *> Project::timelines() const
 
 void Project::addTimeline()
 {
-    if (m_timelines.size() >= maxTimelines)
+    if (m_timelines.size() >= maxTimelines || isDeploying())
         return;
     auto *timeline = new Timeline();
     timeline->setName(defaultTimelineName());
@@ -54,7 +57,7 @@ QString Project::defaultTimelineName() const
 
 void Project::removeTimeline(int index)
 {
-    if (index < 0 || index >= m_timelines.size())
+    if (index < 0 || index >= m_timelines.size() || isDeploying())
         return;
     delete m_timelines.at(index);
     m_timelines.removeAt(index);
@@ -64,6 +67,8 @@ void Project::removeTimeline(int index)
 
 void Project::clearTimelines()
 {
+    if (isDeploying())
+        return;
     dropTimelines();
 }
 
@@ -85,6 +90,8 @@ int Project::getTimelineIndex(Timeline *timeline) const
 
 void Project::resetProject()
 {
+    if (isDeploying())
+        return;
     dropTimelines();
     addTimeline();
     setLocalFilename(QString());
@@ -127,12 +134,16 @@ void Project::setSaveDirty(bool dirty)
 
 void Project::setDeployDirty(bool dirty)
 {
+    if (dirty)
+        ++m_deployDirtyMarks;
     m_deployDirty = dirty;
     emit deployDirtyChanged(dirty);
 }
 
 void Project::setAudioDirty(bool dirty)
 {
+    if (dirty)
+        ++m_audioDirtyMarks;
     m_audioDirty = dirty;
     emit audioDirtyChanged(dirty);
 }
@@ -152,6 +163,32 @@ void Project::saveProject()
         setSaveDirty(false);
     else
         emit saveFailed(error);
+}
+
+void Project::deployProject(bool sendAudio, bool forPlayback)
+{
+    // One deployment at a time: the plug-in takes one scene at a time.
+    if (isDeploying())
+        return;
+    m_progress.reset();
+    setState(DEPLOYING);
+    auto *thread = new DeployThread(this,
+                                    &m_progress,
+                                    PluginLoader::instance()->selected(),
+                                    sendAudio,
+                                    forPlayback);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void Project::setDeployResult(DeployResult result, const QString &message)
+{
+    m_deployResult = result;
+    m_deployMessage = message;
+    emit deployResultChanged(result);
+    emit deployMessageChanged(message);
+    if (result == DEPLOY_FAILED)
+        emit deployFailed(message);
 }
 
 void Project::cancelDeploy()

@@ -2,6 +2,7 @@
 
 #include "commentholder.h"
 #include "controller/projectprogress.h"
+#include "playback/sceneplayback.h"
 #include "timeline.h"
 
 #include <QByteArray>
@@ -22,15 +23,27 @@ class Project : public CommentHolder
     Q_PROPERTY(int progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(int progressMax READ progressMax NOTIFY progressMaxChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
+    Q_PROPERTY(PlaybackTimer *playback READ playback NOTIFY playbackChanged)
     Q_PROPERTY(bool canPlay READ canPlay WRITE setCanPlay NOTIFY canPlayChanged)
     Q_PROPERTY(bool saveDirty READ saveDirty NOTIFY saveDirtyChanged)
     Q_PROPERTY(bool deployDirty READ deployDirty NOTIFY deployDirtyChanged)
     Q_PROPERTY(bool audioDirty READ audioDirty NOTIFY audioDirtyChanged)
     Q_PROPERTY(QString aboutPage READ aboutPage NOTIFY aboutPageChanged)
+    Q_PROPERTY(DeployResult deployResult READ deployResult NOTIFY deployResultChanged)
+    Q_PROPERTY(QString deployMessage READ deployMessage NOTIFY deployMessageChanged)
 
 public:
     enum ProjectState { READY = 0, DEPLOYING = 1 };
     Q_ENUM(ProjectState)
+    // How the last deployment ended; NONE before the first and after a preview without a
+    // controller.
+    enum DeployResult {
+        DEPLOY_NONE = 0,
+        DEPLOY_SUCCEEDED = 1,
+        DEPLOY_CANCELLED = 2,
+        DEPLOY_FAILED = 3
+    };
+    Q_ENUM(DeployResult)
 
     static constexpr int maxTimelines = 16;
 
@@ -51,6 +64,9 @@ public:
     int progressMax() const { return m_progress.maximum(); }
     QString progressText() const { return m_progress.text(); }
     ProjectProgress *progressSink() { return &m_progress; }
+    ScenePlayback *playback() { return &m_playback; }
+    // While a deployment reads the model on its own thread, edits of what it reads are refused.
+    bool isDeploying() const { return m_state == DEPLOYING; }
     bool canPlay() const { return m_canPlay; }
     void setCanPlay(bool canPlay);
     bool saveDirty() const { return m_saveDirty; }
@@ -59,7 +75,14 @@ public:
     void setDeployDirty(bool dirty);
     bool audioDirty() const { return m_audioDirty; }
     void setAudioDirty(bool dirty);
+    // How often the flags were set; a deployment that saw them move while it ran leaves them set.
+    quint64 deployDirtyMarks() const { return m_deployDirtyMarks; }
+    quint64 audioDirtyMarks() const { return m_audioDirtyMarks; }
     QString aboutPage() const;
+    DeployResult deployResult() const { return m_deployResult; }
+    QString deployMessage() const { return m_deployMessage; }
+    // Emits deployFailed as well when the deployment failed.
+    void setDeployResult(DeployResult result, const QString &message);
 
     // Writes the project file; on failure the file on disk is untouched and error says why.
     bool save(QString *error);
@@ -77,6 +100,7 @@ public:
     Q_INVOKABLE void resetProject();
     Q_INVOKABLE void saveProject();
     Q_INVOKABLE void loadProject();
+    Q_INVOKABLE void deployProject(bool sendAudio = true, bool forPlayback = false);
     Q_INVOKABLE void cancelDeploy();
 
 signals:
@@ -89,6 +113,7 @@ signals:
     void progressChanged(int progress);
     void progressMaxChanged(int progressMax);
     void progressTextChanged(QString progressText);
+    void playbackChanged(PlaybackTimer *playback);
     void canPlayChanged(bool canPlay);
     void saveDirtyChanged(bool dirty);
     void deployDirtyChanged(bool dirty);
@@ -99,6 +124,10 @@ signals:
     // A file that could not be opened, is no project, or broke off part way (then the project
     // holds what was read before that).
     void loadFailed(QString reason);
+    void deployResultChanged(Project::DeployResult result);
+    void deployMessageChanged(QString message);
+    // A deployment that did not put the project on the controller, with a reason for the user.
+    void deployFailed(QString reason);
 
 public slots:
     void onTimelinesChanged(QList<QObject *> timelines);
@@ -111,10 +140,15 @@ private:
 
     QList<Timeline *> m_timelines;
     QString m_filename;
+    ScenePlayback m_playback{this};
     ProjectProgress m_progress{this};
     ProjectState m_state = READY;
     bool m_canPlay = true;
     bool m_saveDirty = false;
     bool m_deployDirty = false;
     bool m_audioDirty = false;
+    quint64 m_deployDirtyMarks = 0;
+    quint64 m_audioDirtyMarks = 0;
+    DeployResult m_deployResult = DEPLOY_NONE;
+    QString m_deployMessage;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commentholder.h"
+#include "playback/timelineplayback.h"
 #include "transition.h"
 
 #include <QList>
@@ -18,6 +19,7 @@ class Timeline : public CommentHolder
     Q_PROPERTY(QList<QObject *> outputs READ outputs NOTIFY outputsChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(int rightRange READ rightRange WRITE setRightRange NOTIFY rightRangeChanged)
+    Q_PROPERTY(PlaybackTimer *playback READ playback NOTIFY playbackChanged)
 
 public:
     Q_INVOKABLE explicit Timeline(QObject *parent = nullptr);
@@ -32,6 +34,8 @@ public:
     void setRightRange(int rightRange);
     QList<QObject *> outputs() const;
     const QList<Output *> &outputList() const { return m_outputs; }
+    TimelinePlayback *playback() { return &m_playback; }
+    const TimelinePlayback *playback() const { return &m_playback; }
 
     // Adds a copy of the selected controller's output at that position.
     Q_INVOKABLE void addOutput(int controllerOutputIndex);
@@ -54,6 +58,7 @@ signals:
     void outputsChanged(QList<QObject *> outputs);
     void nameChanged(QString name);
     void rightRangeChanged(int rightRange);
+    void playbackChanged(PlaybackTimer *playback);
     void timelineChanged();
 
 public slots:
@@ -64,4 +69,6 @@ private:
     QList<Output *> m_outputs;
     QString m_name;
     int m_rightRange = 10000;
+    // Last, so that it goes before the transition and comments when the timeline is destroyed.
+    TimelinePlayback m_playback{this};
 };

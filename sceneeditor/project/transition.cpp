@@ -17,6 +17,8 @@ Transition::Transition(QObject *parent)
 
 void Transition::setDestinationIndices(const QList<int> &indices)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_destinationIndices = indices;
     emit destIndicesChanged(m_destinationIndices);
     emit transitionChanged();
@@ -24,6 +26,8 @@ void Transition::setDestinationIndices(const QList<int> &indices)
 
 void Transition::setTriggerIndex(int index)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_triggerIndex = index;
     emit triggerIndexChanged(index);
     emit transitionChanged();
@@ -31,6 +35,8 @@ void Transition::setTriggerIndex(int index)
 
 void Transition::setTriggerDelay(int delay)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_triggerDelay = delay;
     emit triggerDelayChanged(delay);
     emit transitionChanged();
@@ -38,6 +44,8 @@ void Transition::setTriggerDelay(int delay)
 
 void Transition::setType(TransitionType type)
 {
+    if (Project::instance()->isDeploying())
+        return;
     m_type = type;
     emit typeChanged(type);
     emit transitionChanged();

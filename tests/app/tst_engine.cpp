@@ -111,6 +111,35 @@ private slots:
                                   << "typeof Timeline" << QVariant("object");
         QTest::newRow("Comment") << "import Project 1.0"
                                  << "typeof Comment" << QVariant("object");
+        QTest::newRow("Playback.STOPPED") << "import Project 1.0"
+                                          << "Playback.STOPPED" << QVariant(0);
+        QTest::newRow("Playback.PAUSED") << "import Project 1.0"
+                                         << "Playback.PAUSED" << QVariant(1);
+        QTest::newRow("Playback.PLAYING") << "import Project 1.0"
+                                          << "Playback.PLAYING" << QVariant(2);
+        QTest::newRow("Playback is creatable")
+                << "import Project 1.0"
+                << "Qt.createQmlObject('import Project 1.0; Playback {}', this).state"
+                << QVariant(0);
+        QTest::newRow("a timeline's playback time is writable")
+                << "import Project 1.0"
+                << "(function(t) { t.playback.time = 1500; return t.playback.time; })"
+                   "(Qt.createQmlObject('import Project 1.0; Timeline {}', this))"
+                << QVariant(1500);
+        QTest::newRow("PlaybackMgr.state") << "import Project 1.0"
+                                           << "PlaybackMgr.state" << QVariant(0);
+        QTest::newRow("PlaybackMgr.playScene")
+                << "import Project 1.0"
+                << "typeof PlaybackMgr.playScene" << QVariant("function");
+        QTest::newRow("PlaybackMgr.playTimeline")
+                << "import Project 1.0"
+                << "typeof PlaybackMgr.playTimeline" << QVariant("function");
+        QTest::newRow("ProjectModel.playback")
+                << "import Project 1.0"
+                << "ProjectModel.playback.state == Playback.STOPPED" << QVariant(true);
+        QTest::newRow("ProjectModel.deployResult")
+                << "import Project 1.0"
+                << "ProjectModel.deployResult == ProjectModel.DEPLOY_NONE" << QVariant(true);
         QTest::newRow("an unregistered name is not") << "import Project 1.0"
                                                      << "typeof Comments" << QVariant("undefined");
         QTest::newRow("ProjectModel.READY") << "import Project 1.0"
