@@ -1,5 +1,6 @@
 #include "items/timelineslices.h"
 #include "outputs/slicedoutput.h"
+#include "outputs/slicedrowfixture.h"
 #include "project/project.h"
 #include "stripimage.h"
 
@@ -14,19 +15,6 @@ const QColor blue(0, 0, 255);
 const QRgb white = qRgb(255, 255, 255);
 const QRgb solid = blue.rgb();
 const QRgb faded = overWhite(blue, 70);
-
-std::unique_ptr<SlicedOutput> makeOutput(const QList<int> &values)
-{
-    auto output = std::make_unique<SlicedOutput>(QStringLiteral("Digital 1"),
-                                                 Output::DIGITAL,
-                                                 0,
-                                                 nullptr,
-                                                 true,
-                                                 nullptr);
-    for (int value : values)
-        output->appendSlice(value, false);
-    return output;
-}
 
 QList<int> repeated(int value, int count)
 {

@@ -1,4 +1,5 @@
 #include "outputs/slicedoutput.h"
+#include "outputs/slicedrowfixture.h"
 #include "project/project.h"
 #include "project/timeline.h"
 
@@ -32,19 +33,6 @@ QList<bool> selectionOf(const SlicedOutput &output)
     for (const SlicedValue *slice : output.slices())
         flags.append(slice->selected());
     return flags;
-}
-
-std::unique_ptr<SlicedOutput> makeOutput(const QList<int> &values)
-{
-    auto output = std::make_unique<SlicedOutput>(QStringLiteral("Digital 1"),
-                                                 Output::DIGITAL,
-                                                 0,
-                                                 nullptr,
-                                                 true,
-                                                 nullptr);
-    for (int value : values)
-        output->appendSlice(value, false);
-    return output;
 }
 
 } // namespace
