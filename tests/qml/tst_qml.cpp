@@ -1,6 +1,9 @@
 #include "app/engine.h"
+#include "qmltestsupport.h"
 
 #include <QObject>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QtQuickTest>
 
 // Registers the program's own types, so every tst_*.qml of this folder meets the real models and
@@ -10,7 +13,19 @@ class QmlTestSetup : public QObject
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { Engine::registerQmlTypes(); }
+    void applicationAvailable()
+    {
+        if (!m_support.installPlugins())
+            qFatal("The test plug-in folder could not be made");
+        Engine::registerQmlTypes();
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
+    }
+
+private:
+    QmlTestSupport m_support;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(qml, QmlTestSetup)

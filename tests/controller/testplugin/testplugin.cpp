@@ -171,6 +171,9 @@ public:
         g_calls += "sendScene " + m_description.id + " "
                    + std::to_string(scene ? scene->timelines.size() : 0)
                    + (sendAudio ? " audio" : "") + (forPlayback ? " playback" : "") + ";";
+        // Lets a test end a deployment the way a real controller may.
+        if (const char *result = std::getenv("ZANTIRO_TEST_SEND_RESULT"))
+            return static_cast<PluginError>(std::atoi(result));
         return PLUGIN_OK;
     }
     PluginError playScene() override { return PLUGIN_OK; }

@@ -1,0 +1,54 @@
+#include "qmltestsupport.h"
+
+#include "controller/pluginloader.h"
+
+#include <QFile>
+
+QmlTestSupport::QmlTestSupport(QObject *parent)
+    : QObject(parent)
+{}
+
+bool QmlTestSupport::installPlugins()
+{
+    TestPluginFolder::configure(QByteArray());
+    return m_plugins.addPlugin(QStringLiteral("libtestplugin.so")) && m_plugins.install();
+}
+
+void QmlTestSupport::setControllers(const QString &configuration)
+{
+    TestPluginFolder::configure(configuration.toUtf8());
+    PluginLoader::instance()->refreshControllers();
+}
+
+QString QmlTestSupport::halvorn(const QString &id, bool online) const
+{
+    return QString::fromUtf8(TestPluginFolder::halvorn(id.toUtf8(), online));
+}
+
+void QmlTestSupport::setSendSceneResult(int pluginError)
+{
+    if (pluginError < 0)
+        qunsetenv("ZANTIRO_TEST_SEND_RESULT");
+    else
+        qputenv("ZANTIRO_TEST_SEND_RESULT", QByteArray::number(pluginError));
+}
+
+QUrl QmlTestSupport::fileUrl(const QString &name) const
+{
+    return QUrl::fromLocalFile(m_temp.filePath(name));
+}
+
+QUrl QmlTestSupport::writeFile(const QString &name, const QString &content) const
+{
+    QFile file(m_temp.filePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QUrl();
+    file.write(content.toUtf8());
+    return fileUrl(name);
+}
+
+QString QmlTestSupport::readFile(const QString &name) const
+{
+    QFile file(m_temp.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
