@@ -7,5 +7,9 @@ build=${BUILD_DIR:-$root/build}
 for bench in "$build"/bench-bin/*; do
     [ -x "$bench" ] || continue
     echo "== $(basename "$bench")"
-    QT_QPA_PLATFORM=offscreen "$bench"
+    case $(basename "$bench") in
+        # Times real frames: needs a display.
+        bench_startup) BUILD_DIR=$build "$root/scripts/bench-startup.sh" ;;
+        *) QT_QPA_PLATFORM=offscreen "$bench" ;;
+    esac
 done

@@ -7,6 +7,7 @@
 #include "project/timeline.h"
 
 #include "benchcontroller.h"
+#include "largeshow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,9 +21,6 @@
 #include <string>
 
 namespace {
-
-constexpr int timelineCount = 16;
-constexpr int lengthMs = 3 * 60 * 1000;
 
 double heapMiB()
 {
@@ -63,27 +61,6 @@ Step measure(F &&step)
     return {double(timer.nsecsElapsed()) / 1e6, peakMiB()};
 }
 
-void buildShow(Project *project, const Controller &controller)
-{
-    for (int t = 0; t < timelineCount; ++t) {
-        project->addTimeline();
-        Timeline *timeline = project->timelineList().last();
-        timeline->setRightRange(lengthMs);
-        timeline->addComment(40 * t, 20);
-        for (QObject *connector : controller.outputs()) {
-            Output *output = Output::clone(*static_cast<Output *>(connector));
-            timeline->appendOutput(output);
-            auto *row = qobject_cast<SlicedOutput *>(output);
-            if (!row)
-                continue;
-            // Cues every few seconds; servos sweep through their band.
-            const bool servo = qobject_cast<ServoOutput *>(output) != nullptr;
-            for (int i = 0; i < row->slices().size(); ++i)
-                row->slices().at(i)->setValue(servo ? (i * 7) % 361 - 180 : (i / 40 + t) % 2);
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -97,7 +74,7 @@ int main(int argc, char *argv[])
     Project *project = Project::instance();
     BenchController device;
     Controller controller(&device, QStringLiteral("Bench"), QStringLiteral("/nonexistent"));
-    buildShow(project, controller);
+    buildLargeShow(project, controller);
     qint64 sliceCount = 0;
     for (const Timeline *timeline : project->timelineList()) {
         for (const Output *output : timeline->outputList()) {
@@ -126,8 +103,8 @@ int main(int argc, char *argv[])
     const bool identical = project->toXml() == document;
 
     std::printf("show                       %d x %d ms, %d slices\n",
-                timelineCount,
-                lengthMs,
+                largeShowTimelines,
+                largeShowLengthMs,
                 int(sliceCount));
     std::printf("model heap                 %.1f MiB\n", modelHeap);
     std::printf("document in memory         %.1f ms, peak RSS %.1f MiB\n", write.ms, write.peak);
