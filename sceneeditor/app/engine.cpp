@@ -18,6 +18,7 @@
 #include "project/transition.h"
 #include "qtquick2applicationviewer.h"
 #include "signalhandler.h"
+#include "supportinfo.h"
 
 #include <QMetaMethod>
 #include <QQmlContext>
@@ -102,6 +103,7 @@ void Engine::registerQmlTypes()
     qmlRegisterType<PlaybackTimer>("Project", 1, 0, "Playback");
     registerSingleton<PlaybackMgr>("Project", "PlaybackMgr");
     registerSingleton<Project>("Project", "ProjectModel");
+    registerSingleton<SupportInfo>("Project", "SupportInfo");
 }
 
 QString Engine::windowTitle(const QString &fileName)

@@ -148,6 +148,8 @@ private slots:
                                                 << "ProjectModel.DEPLOYING" << QVariant(1);
         QTest::newRow("ProjectModel.version") << "import Project 1.0"
                                               << "ProjectModel.version" << QVariant("1.3.27");
+        QTest::newRow("SupportInfo.qtVersion") << "import Project 1.0"
+                                               << "SupportInfo.qtVersion" << QVariant(qVersion());
         QTest::newRow("ProjectModel is the instance")
                 << "import Project 1.0"
                 << "ProjectModel.objectName" << QVariant("the project");
