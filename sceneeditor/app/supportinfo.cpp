@@ -31,9 +31,9 @@ QString SupportInfo::logFilePath() const
     return QDir::current().absoluteFilePath(QStringLiteral("debugLog.txt"));
 }
 
-QVariantMap SupportInfo::logTail(int maxLines) const
+QVariantMap SupportInfo::logTail(const QString &path, int maxLines) const
 {
-    QFile file(logFilePath());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {{QStringLiteral("lines"), QStringList()},
                 {QStringLiteral("error"), file.errorString()}};

@@ -23,9 +23,9 @@ public:
 
     // The absolute path of debugLog.txt, which the log writes into the working directory.
     Q_INVOKABLE QString logFilePath() const;
-    // The last lines of the log: {"lines": [...], "error": ""}, or an error text the user can
-    // read when the file cannot be opened.
-    Q_INVOKABLE QVariantMap logTail(int maxLines) const;
+    // The last lines of a log file: {"lines": [...], "error": ""}, or an error text the user
+    // can read when the file cannot be opened.
+    Q_INVOKABLE QVariantMap logTail(const QString &path, int maxLines) const;
     Q_INVOKABLE bool copyToClipboard(const QString &text) const;
 
     // At most maxLines complete lines from the end of device, oldest first, without their line

@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(SupportInfo::lastLines(buffer, 20, 15), (QStringList{"short", "last"}));
     }
 
-    void logTailReadsTheLogOfTheWorkingDirectory()
+    void logIsInTheWorkingDirectory()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -81,7 +81,7 @@ private slots:
         const QString expectedPath = QDir(dir.path()).absoluteFilePath("debugLog.txt");
         QCOMPARE(info->logFilePath(), expectedPath);
 
-        QVariantMap missing = info->logTail(20);
+        QVariantMap missing = info->logTail(expectedPath, 20);
         QVERIFY(!missing.value("error").toString().isEmpty());
         QVERIFY(missing.value("lines").toStringList().isEmpty());
 
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(log.open(QIODevice::WriteOnly));
         log.write("one\ntwo\nthree\n");
         log.close();
-        const QVariantMap tail = info->logTail(2);
+        const QVariantMap tail = info->logTail(expectedPath, 2);
         QCOMPARE(tail.value("error").toString(), QString());
         QCOMPARE(tail.value("lines").toStringList(), (QStringList{"two", "three"}));
         QVERIFY(QDir::setCurrent(previous));
