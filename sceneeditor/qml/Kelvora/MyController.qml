@@ -2,6 +2,7 @@ import QtQuick 2.1
 import QtQuick.Controls 1.2
 import QtQuick.Window 2.1
 import Controller 1.0
+import "Components"
 import "Styles"
 import "ToolBar"
 import "ToolBar/ToolBarRules.js" as Rules
@@ -39,10 +40,15 @@ Image {
         objectName: "ControllerLabel"
         anchors.left: parent.left
         anchors.leftMargin: 60
-        anchors.verticalCenter: parent.verticalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         anchors.right: selectButton.left
         anchors.rightMargin: 10
+        // A long name shrinks before it is cut, so that "<No Controller Selected>" reads whole.
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: 9
         elide: Text.ElideRight
+        verticalAlignment: Text.AlignVCenter
         color: "#40AED3"
         font.pointSize: 14
         text: Rules.controllerLabel(root.controller, status.online)
@@ -78,6 +84,8 @@ Image {
         modality: Qt.ApplicationModal
         flags: Qt.Dialog
         visible: false
+
+        BackgroundImage {}
 
         Loader {
             id: contentLoader
