@@ -1,0 +1,218 @@
+import QtQuick 2.1
+import QtQuick.Controls 1.2
+import QtQuick.Dialogs 1.2
+import Project 1.0
+import "../Styles"
+import "../Timeline/Scene"
+import "TabSync.js" as TabSync
+
+// The right-hand area of the main window: the scene tab, then one tab per timeline of the
+// project, kept in project order.
+TabView {
+    id: root
+
+    readonly property var selectedTimeline: root._shownView && root.currentIndex > 0
+                                            ? root._shownView.model : null
+    readonly property bool allTabsVisible: root.width > root.tabsWidth + 20
+    // The width of the tabs side by side: 162 each, overlapping by 5. Reckoned here, because the
+    // tab row's own content width is not safe to read while it removes tabs.
+    readonly property real tabsWidth: root.count > 0 ? root.count * 157 + 5 : 0
+    property real tabX: 0
+    // A freshly started program shows one timeline: the view adds it when it is created.
+    property bool addFirstTimeline: true
+    readonly property Item sceneView: sceneTab.item
+    readonly property alias removeDialog: removeDialog
+    // The tab bar's list of tabs (found once the view exists); the style places its buttons by it.
+    property Item _tabRow: null
+    property int _removeIndex: -1
+    readonly property Item _shownView: {
+        var tab = root.currentIndex >= 0 && root.currentIndex < root.count
+                  ? root.getTab(root.currentIndex) : null;
+        return tab ? tab.item : null;
+    }
+    property var _timelineComponent: null
+
+    signal addTimeline()
+    signal removeTimeline(int tabIndex)
+
+    function play() {
+        if (root.currentIndex === 0)
+            PlaybackMgr.playScene();
+        else if (root.selectedTimeline)
+            PlaybackMgr.playTimeline(root.selectedTimeline);
+    }
+
+    function addComment() {
+        var holder = root.currentIndex === 0 ? ProjectModel : root.selectedTimeline;
+        if (holder)
+            holder.addComment();
+    }
+
+    function scrollLeft() {
+        if (!root._tabRow)
+            return;
+        root.tabX = Math.min(root._tabRow.contentX + 157, root._maxTabOffset());
+        root._scrollTo(root.tabX);
+    }
+
+    function scrollRight() {
+        if (!root._tabRow)
+            return;
+        root.tabX = Math.max(root._tabRow.contentX - 157, 0);
+        root._scrollTo(root.tabX);
+    }
+
+    function findTab(model) {
+        return TabSync.findTab(root._tabs, model);
+    }
+
+    function updateTimelines() {
+        if (root._tabRow)
+            root.tabX = root._tabRow.contentX;
+        if (root.count === 0)
+            return;
+        var lastAdded = TabSync.synchronise(root._tabs, ProjectModel.timelines);
+        if (lastAdded >= 0)
+            root.currentIndex = lastAdded + 1;
+    }
+
+    function removeTabRequest(index) {
+        root._removeIndex = index;
+        removeDialog.open();
+    }
+
+    // The tab view as the synchronisation sees it.
+    readonly property var _tabs: ({
+        count: function() { return root.count; },
+        modelAt: function(i) {
+            var tab = root.getTab(i);
+            return tab && tab.item ? tab.item.model : null;
+        },
+        remove: function(i) { root.removeTab(i); },
+        move: function(from, to) { root.moveTab(from, to); },
+        create: function(i, timeline) { return root._createTab(i, timeline); }
+    })
+
+    function _createTab(index, timeline) {
+        if (!root._timelineComponent)
+            root._timelineComponent = Qt.createComponent("qrc:/qml/qml/Kelvora/Timeline/Timeline.qml");
+        var component = root._timelineComponent;
+        if (component.status !== Component.Ready) {
+            console.warn("Timeline - " + component.errorString());
+            return false;
+        }
+        var tab = root.insertTab(index, timeline.name, component);
+        tab.active = true;
+        if (!tab.item) {
+            console.warn("Timeline - " + component.errorString());
+            root.removeTab(index);
+            return false;
+        }
+        tab.item.model = timeline;
+        tab.item.commentModel = timeline;
+        return true;
+    }
+
+    function _maxTabOffset() {
+        return root._tabRow ? Math.max(0, root.tabsWidth - root._tabRow.width) : 0;
+    }
+
+    function _scrollTo(offset) {
+        tabScroll.stop();
+        tabScroll.to = offset;
+        tabScroll.start();
+    }
+
+    function _findTabRow(item) {
+        for (var i = 0; i < item.children.length; ++i) {
+            var child = item.children[i];
+            if (child.objectName === "tabrow")
+                return child;
+            var found = root._findTabRow(child);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+
+    style: KVTabViewStyle {}
+    clip: true
+    frameVisible: false
+
+    onAddTimeline: ProjectModel.addTimeline()
+    onRemoveTimeline: root.removeTabRequest(tabIndex)
+    Component.onCompleted: {
+        root._tabRow = root._findTabRow(root);
+        // Every tab keeps its delegate while scrolled out of sight: a delegate the row lets go
+        // lingers until the event loop deletes it, and the project's signals must not reach it.
+        if (root._tabRow) {
+            root._tabRow.cacheBuffer = 17 * 162;
+            // The row's own width follows its estimated content width, which follows its width;
+            // the reckoned width of the tabs breaks that loop.
+            var bar = root._tabRow.parent;
+            root._tabRow.width = Qt.binding(function() {
+                return Math.min(bar.availableWidth, root.tabsWidth);
+            });
+        }
+        if (root.addFirstTimeline)
+            ProjectModel.addTimeline();
+    }
+
+    Connections {
+        target: ProjectModel
+        function onTimelinesChanged() {
+            root.updateTimelines();
+        }
+    }
+
+    // The list of tabs moves back to the start when its model changes; it keeps where the user
+    // scrolled to.
+    Connections {
+        target: root._tabRow
+        function onContentXChanged() {
+            var row = root._tabRow;
+            if (row.contentX < 0) {
+                root.tabX = 0;
+                row.contentX = 0;
+            } else if (row.contentX === 0 && root.tabX > 0 && !tabScroll.running) {
+                row.contentX = Math.min(root.tabX, root._maxTabOffset());
+            }
+        }
+    }
+
+    SmoothedAnimation {
+        id: tabScroll
+        target: root._tabRow
+        property: "contentX"
+        duration: 200
+        velocity: -1
+    }
+
+    MessageDialog {
+        id: removeDialog
+        objectName: "TimelineDeletionDialog"
+        title: "Timeline Deletion"
+        icon: StandardIcon.Question
+        text: "This timeline will be permanently deleted."
+        informativeText: "Are you sure you want to delete this timeline?"
+        standardButtons: StandardButton.Ok | StandardButton.Cancel
+        onAccepted: {
+            if (root._removeIndex >= 0)
+                ProjectModel.removeTimeline(root._removeIndex);
+            root._removeIndex = -1;
+        }
+        onRejected: root._removeIndex = -1
+    }
+
+    Tab {
+        id: sceneTab
+        title: "Scene"
+        active: true
+
+        // The scene view exists before its tab has joined the tab view; the first synchronisation
+        // waits until it has.
+        Scene {
+            onCreated: Qt.callLater(root.updateTimelines)
+        }
+    }
+}

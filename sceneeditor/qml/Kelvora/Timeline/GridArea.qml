@@ -1,0 +1,67 @@
+import QtQuick 2.1
+import "TimeMath.js" as TimeMath
+
+// The grid lines of a timeline view; the cells beyond the end of the timeline are shaded.
+ListView {
+    id: root
+
+    property real timeScale: 1.0
+    property int timeResolution: 500
+    property int rightRange: 10000
+    property real position: 0
+    property int contentTime: TimeMath.contentTime(root.rightRange)
+    // How long the cell count waits for the last of a burst of changes, in ms.
+    property int settleDelay: 100
+
+    function _bindOffset() {
+        root.contentX = Qt.binding(function() { return root.position; });
+    }
+
+    orientation: ListView.Horizontal
+    interactive: false
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+    model: 0
+
+    onContentTimeChanged: countTimer.restart()
+    // The list moves its own offset when its model changes; it always follows the scroll bar.
+    onContentXChanged: {
+        if (root.contentX !== root.position)
+            root._bindOffset();
+    }
+    Component.onCompleted: {
+        root.model = TimeMath.cellCount(root.contentTime, false);
+        root._bindOffset();
+    }
+
+    Timer {
+        id: countTimer
+        interval: root.settleDelay
+        onTriggered: {
+            root.model = TimeMath.cellCount(root.contentTime, false);
+            root._bindOffset();
+        }
+    }
+
+    delegate: Item {
+        width: 50 * root.timeScale
+        height: root.height
+
+        readonly property bool beyond: TimeMath.beyondEnd(index, root.timeResolution,
+                                                          root.rightRange)
+
+        Rectangle {
+            x: 1
+            width: parent.width - 1
+            height: parent.height
+            color: "#E6E6E6"
+            visible: parent.beyond
+        }
+
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: TimeMath.gridLineColor(index, root.timeResolution, root.rightRange)
+        }
+    }
+}

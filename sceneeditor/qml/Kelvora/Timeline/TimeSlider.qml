@@ -1,0 +1,144 @@
+import QtQuick 2.1
+import "../Components"
+import "TimeMath.js" as TimeMath
+
+// The time ruler of a timeline view, with the handle that marks the end of the timeline.
+Item {
+    id: root
+
+    property bool handleVisible: true
+    property real timeScale: 1.0
+    property int timeResolution: 500
+    property real contentXSetter: 0
+    property int rightRangeMs: 10000
+    property bool isFullLegend: false
+    property int interval: 4
+    property int contentTime: TimeMath.contentTime(root.rightRangeMs)
+    readonly property bool dragging: handle.mouse.drag.active
+    readonly property alias handle: handle
+
+    function setRightRange(r) {
+        root.rightRangeMs = r;
+        if (!root.dragging)
+            root._placeHandle();
+    }
+
+    function _placeHandle() {
+        handle.x = TimeMath.timeToX(TimeMath.snapCeil(root.rightRangeMs, root.timeResolution),
+                                    root.timeScale, root.timeResolution);
+    }
+
+    function _timeAt(x) {
+        return TimeMath.xToTime(x, root.timeScale, root.timeResolution);
+    }
+
+    height: 26
+
+    onTimeScaleChanged: root._placeHandle()
+    onTimeResolutionChanged: root._placeHandle()
+    Component.onCompleted: handle.x = TimeMath.timeToX(10000, root.timeScale, root.timeResolution)
+
+    ListView {
+        id: legend
+        objectName: "RulerLegend"
+        anchors.fill: parent
+        orientation: ListView.Horizontal
+        interactive: false
+        clip: true
+        contentX: root.contentXSetter
+        model: TimeMath.cellCount(root.contentTime, root.isFullLegend)
+
+        // A new cell count makes the list move its offset; it follows the scroll bar.
+        onContentXChanged: {
+            if (legend.contentX !== root.contentXSetter)
+                legend.contentX = Qt.binding(function() { return root.contentXSetter; });
+        }
+
+        delegate: Item {
+            width: 50 * root.timeScale
+            height: 26
+
+            readonly property bool labelled: index % root.interval === 0
+
+            Text {
+                y: 2
+                visible: parent.labelled
+                text: parent.labelled ? TimeMath.rulerLabel(index, root.timeResolution,
+                                                            root.timeScale) : ""
+                font.pixelSize: 13
+                color: "#4F5B66"
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: 1
+                height: 3
+                color: "black"
+                visible: parent.labelled
+            }
+        }
+    }
+
+    Flickable {
+        anchors.fill: parent
+        interactive: false
+        contentX: root.contentXSetter
+        contentWidth: strip.width
+        contentHeight: height
+        clip: true
+
+        Image {
+            id: strip
+            objectName: "RulerStrip"
+            anchors.bottom: parent.bottom
+            width: root.contentTime * root.timeScale + root.width
+            height: 9
+            fillMode: Image.TileHorizontally
+            source: "qrc:/img/time-slider-bg.png"
+
+            // A click on the ruler moves the end there, to the nearest grid line.
+            MouseArea {
+                objectName: "RulerClickArea"
+                x: 0
+                y: strip.height - root.height
+                width: strip.width
+                height: root.height
+                enabled: root.handleVisible
+                onClicked: {
+                    var t = TimeMath.snapRound(root._timeAt(mouse.x), root.timeResolution);
+                    handle.x = TimeMath.timeToX(t, root.timeScale, root.timeResolution);
+                    root.rightRangeMs = t;
+                }
+            }
+
+            ImageFitButton {
+                id: handle
+                objectName: "RangeHandle"
+                anchors.bottom: parent.bottom
+                visible: root.handleVisible
+                normalState: "qrc:/img/range-right-normal.png"
+                hoveredState: "qrc:/img/range-right-hover.png"
+                pressedState: "qrc:/img/range-right-hover.png"
+                mouse.drag.target: handle
+                mouse.drag.axis: Drag.XAxis
+                mouse.drag.minimumX: 0
+                mouse.drag.maximumX: strip.width - 7
+                mouse.drag.threshold: 1
+
+                onXChanged: {
+                    if (root.dragging)
+                        root.rightRangeMs = root._timeAt(handle.x);
+                }
+
+                Connections {
+                    target: handle.mouse.drag
+                    function onActiveChanged() {
+                        if (!handle.mouse.drag.active)
+                            root.rightRangeMs = TimeMath.snapRound(root._timeAt(handle.x),
+                                                                   root.timeResolution);
+                    }
+                }
+            }
+        }
+    }
+}
