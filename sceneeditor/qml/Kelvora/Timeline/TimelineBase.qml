@@ -53,8 +53,14 @@ Rectangle {
             items.push(track);
         }
         for (var k = 0; k < root._tracks.length; ++k) {
-            if (items.indexOf(root._tracks[k]) < 0)
-                root._tracks[k].destroy();
+            var gone = root._tracks[k];
+            if (items.indexOf(gone) >= 0)
+                continue;
+            // Out of the columns at once; the objects go when the event loop deletes them.
+            if (gone.label)
+                gone.label.parent = null;
+            gone.parent = null;
+            gone.destroy();
         }
         // The columns take their children in list order.
         for (var j = 0; j < items.length; ++j) {
