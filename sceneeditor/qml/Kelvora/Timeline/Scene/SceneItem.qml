@@ -17,7 +17,6 @@ TimelineItem {
             root._window = windowComponent.createObject(root, { model: root.model });
         root._window.model = root.model;
         root._window.show();
-        root._window.raise();
         root._window.requestActivate();
     }
 

@@ -47,6 +47,7 @@ Rectangle {
 
     Image {
         id: icon
+        objectName: "SceneLabelIcon"
         x: 10
         y: 5
         // Reading the list first makes the icon follow reorders.
