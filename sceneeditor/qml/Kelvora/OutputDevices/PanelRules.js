@@ -112,9 +112,10 @@ function describeControllers(controllers) {
     return "Controllers: " + names.length + (names.length ? " - " + names.join(", ") : "");
 }
 
-// The picture of a controller, a local file path, as a URL an Image can load.
+// The picture of a controller, a local file path, as a URL an Image can load. A controller
+// without a picture names its folder alone.
 function pictureUrl(path) {
-    if (!path)
+    if (!path || String(path).charAt(String(path).length - 1) === "/")
         return "";
     var encoded = String(path).split("/").map(encodeURIComponent).join("/");
     return encoded.charAt(0) === "/" ? "file://" + encoded : "file:///" + encoded;

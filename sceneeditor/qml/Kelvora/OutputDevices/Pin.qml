@@ -1,0 +1,77 @@
+import QtQuick 2.2
+import "PanelRules.js" as Rules
+
+// The connector markers over the controller picture: one line per output from the layer's edge
+// to its middle, at the connector's place on the picture, lit while the output is active.
+Rectangle {
+    id: root
+
+    // Controller outputs.
+    property var model: null
+    property color inactiveColor: "blue"
+    property color activeColor: "lightgreen"
+    // The picture the connector offsets refer to.
+    property Item image: null
+    readonly property real _scale: root.image
+                                   ? Rules.pictureScale(root.image.paintedWidth,
+                                                        root.image.sourceSize.width)
+                                   : 1
+
+    color: "transparent"
+
+    Repeater {
+        id: markers
+        objectName: "PinRepeater"
+        model: root.model ? root.model : 0
+
+        Rectangle {
+            id: marker
+
+            property var pinout: modelData ? modelData.pinout : null
+            property int side: marker.pinout ? marker.pinout.side : -1
+            property bool active: marker.pinout ? marker.pinout.isActive : false
+            property var _geometry: Rules.markerGeometry(marker.side,
+                                                         marker.pinout ? marker.pinout.offset : 0,
+                                                         root._scale, root.width, root.height)
+
+            objectName: "PinMarker"
+            x: marker._geometry.x
+            y: marker._geometry.y
+            width: marker._geometry.width
+            height: marker._geometry.height
+            color: marker.active ? root.activeColor : root.inactiveColor
+
+            Item {
+                id: label
+                objectName: "PinLabel"
+
+                property var _place: Rules.labelPosition(marker.side, marker.width, marker.height,
+                                                         label.width, label.height)
+
+                x: label._place.x
+                y: label._place.y
+                width: marker._geometry.vertical ? face.height : face.width
+                height: marker._geometry.vertical ? face.width : face.height
+
+                Rectangle {
+                    id: face
+                    anchors.centerIn: parent
+                    width: labelText.implicitWidth + 8
+                    height: labelText.implicitHeight + 2
+                    radius: 4
+                    color: "white"
+                    rotation: marker._geometry.vertical ? 270 : 0
+
+                    Text {
+                        id: labelText
+                        objectName: "PinLabelText"
+                        anchors.centerIn: parent
+                        color: marker.color
+                        font.pointSize: 8
+                        text: modelData ? modelData.name : ""
+                    }
+                }
+            }
+        }
+    }
+}

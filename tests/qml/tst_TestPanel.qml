@@ -1,0 +1,222 @@
+import QtQuick 2.2
+import QtTest 1.1
+import Project 1.0
+import Controller 1.0
+import "qrc:/qml/qml/Kelvora/OutputDevices"
+import "qrc:/qml/qml/Kelvora/OutputDevices/PanelRules.js" as Rules
+import "TestHelpers.js" as Helpers
+
+// The test panel and its connector markers over the test plug-in's controllers; markers light
+// through the real playback of a timeline.
+Item {
+    id: top
+    width: 800
+    height: 900
+
+    Component {
+        id: panelComponent
+        TestPanel {
+            height: 800
+        }
+    }
+
+    Component {
+        id: pinComponent
+        Pin {
+            width: 400
+            height: 600
+        }
+    }
+
+    // A picture 200 wide, shown at 100: connector offsets are halved on screen.
+    Component {
+        id: pictureComponent
+        Image {
+            width: 100
+            height: 300
+            fillMode: Image.PreserveAspectFit
+            horizontalAlignment: Image.AlignLeft
+            verticalAlignment: Image.AlignTop
+        }
+    }
+
+    TestCase {
+        name: "TestPanel"
+        when: windowShown
+
+        function markers(root) {
+            return Helpers.findAll(root, function(item) { return item.objectName === "PinMarker"; });
+        }
+
+        function markerNamed(root, name) {
+            var all = markers(root);
+            for (var i = 0; i < all.length; ++i) {
+                if (findChild(all[i], "PinLabelText").text === name)
+                    return all[i];
+            }
+            return null;
+        }
+
+        function isColor(actual, expected) {
+            return Qt.colorEqual(actual, expected);
+        }
+
+        function picture() {
+            var svg = '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="400">'
+                    + '<rect width="200" height="400" fill="#888"/></svg>';
+            var image = createTemporaryObject(pictureComponent, top,
+                                              { source: TestSupport.writeFile("picture.svg", svg) });
+            tryCompare(image, "status", Image.Ready);
+            compare(image.paintedWidth, 100);
+            return image;
+        }
+
+        function init() {
+            TestSupport.setControllers("");
+            ProjectModel.resetProject();
+        }
+
+        function cleanup() {
+            PlaybackMgr.stop();
+            tryCompare(ProjectModel, "state", 0);
+            TestSupport.setControllers("");
+            ProjectModel.resetProject();
+        }
+
+        function test_emptyWithoutController() {
+            var panel = createTemporaryObject(panelComponent, top);
+            compare(String(findChild(panel, "ControllerPicture").source), "");
+            compare(markers(panel).length, 0);
+            compare(findChild(panel, "TestPanelTitle").text, "Scene Editor");
+        }
+
+        function test_controllerPictureAndMarkers() {
+            var panel = createTemporaryObject(panelComponent, top);
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            var image = ControllerList.Selected.image;
+            verify(image.indexOf("halvorn.png") > 0);
+            compare(String(findChild(panel, "ControllerPicture").source), Rules.pictureUrl(image));
+            compare(markers(panel).length, 12);
+            verify(markerNamed(panel, "Relay 2") !== null);
+            verify(markerNamed(panel, "Servo 3") !== null);
+            TestSupport.setControllers("");
+            compare(markers(panel).length, 0);
+            compare(String(findChild(panel, "ControllerPicture").source), "");
+        }
+
+        function test_markerLightsWhileItsOutputIsActive() {
+            var panel = createTemporaryObject(panelComponent, top);
+            TestSupport.setControllers("Two|1|0||R,R");
+            var timeline = ProjectModel.timelines[0];
+            timeline.addOutput(1);
+            var track = timeline.outputs[0];
+            verify(track.setValue(0, 1, 100));
+            var lit = markerNamed(panel, "Relay 2");
+            var dark = markerNamed(panel, "Relay 1");
+            verify(isColor(lit.color, "blue"));
+            PlaybackMgr.playTimeline(timeline);
+            tryVerify(function() { return isColor(lit.color, "lightgreen"); }, 3000);
+            verify(isColor(findChild(lit, "PinLabelText").color, "lightgreen"));
+            verify(isColor(dark.color, "blue"));
+            PlaybackMgr.stop();
+            tryVerify(function() { return isColor(lit.color, "blue"); });
+            verify(isColor(findChild(lit, "PinLabelText").color, "blue"));
+        }
+
+        function test_markerGeometry_data() {
+            // The test plug-in puts connector n on side n % 4 at offset 10 (n + 1).
+            return [
+                { tag: "left", name: "Digital 1", x: 0, y: 55, width: 200, height: 2 },
+                { tag: "top", name: "Digital 2", x: 60, y: 0, width: 2, height: 300 },
+                { tag: "right", name: "Digital 3", x: 200, y: 65, width: 200, height: 2 },
+                { tag: "bottom", name: "Digital 4", x: 70, y: 300, width: 2, height: 300 }
+            ];
+        }
+
+        function test_markerGeometry(data) {
+            TestSupport.setControllers("Four|1|0||D,D,D,D");
+            var pin = createTemporaryObject(pinComponent, top,
+                                            { model: ControllerList.Selected.Outputs, image: picture() });
+            compare(markers(pin).length, 4);
+            var marker = markerNamed(pin, data.name);
+            compare(marker.x, data.x);
+            compare(marker.y, data.y);
+            compare(marker.width, data.width);
+            compare(marker.height, data.height);
+        }
+
+        function test_labelSitsAtTheOuterEnd_data() {
+            return [
+                { tag: "left", name: "Digital 1", end: "left", turned: false },
+                { tag: "top", name: "Digital 2", end: "top", turned: true },
+                { tag: "right", name: "Digital 3", end: "right", turned: false },
+                { tag: "bottom", name: "Digital 4", end: "bottom", turned: true }
+            ];
+        }
+
+        function test_labelSitsAtTheOuterEnd(data) {
+            TestSupport.setControllers("Four|1|0||D,D,D,D");
+            var pin = createTemporaryObject(pinComponent, top,
+                                            { model: ControllerList.Selected.Outputs });
+            var marker = markerNamed(pin, data.name);
+            var label = findChild(marker, "PinLabel");
+            var text = findChild(marker, "PinLabelText");
+            compare(text.parent.rotation, data.turned ? 270 : 0);
+            compare(text.parent.color, Qt.rgba(1, 1, 1, 1));
+            compare(text.parent.radius, 4);
+            if (data.turned)
+                verify(label.height > label.width);
+            else
+                verify(label.width > label.height);
+            var box = label.mapToItem(pin, 0, 0);
+            var centre = { x: box.x + label.width / 2, y: box.y + label.height / 2 };
+            var markerCentre = { x: marker.x + marker.width / 2, y: marker.y + marker.height / 2 };
+            switch (data.end) {
+            case "left":
+                compare(box.x, 0);
+                fuzzyCompare(centre.y, markerCentre.y, 0.5);
+                break;
+            case "right":
+                fuzzyCompare(box.x + label.width, pin.width, 0.5);
+                fuzzyCompare(centre.y, markerCentre.y, 0.5);
+                break;
+            case "top":
+                compare(box.y, 0);
+                fuzzyCompare(centre.x, markerCentre.x, 0.5);
+                break;
+            case "bottom":
+                fuzzyCompare(box.y + label.height, pin.height, 0.5);
+                fuzzyCompare(centre.x, markerCentre.x, 0.5);
+                break;
+            }
+        }
+
+        function test_pictureScale_data() {
+            return [
+                { tag: "halved", shown: 100, natural: 200, scale: 0.5 },
+                { tag: "grown", shown: 300, natural: 200, scale: 1.5 },
+                { tag: "not loaded", shown: 0, natural: 0, scale: 1 },
+                { tag: "no size yet", shown: 100, natural: 0, scale: 1 }
+            ];
+        }
+
+        function test_pictureScale(data) {
+            compare(Rules.pictureScale(data.shown, data.natural), data.scale);
+        }
+
+        function test_pictureUrl_data() {
+            return [
+                { tag: "none", path: "", url: "" },
+                { tag: "a controller without a picture", path: "/opt/zantiro/controllerPlugins/", url: "" },
+                { tag: "absolute", path: "/opt/zantiro/controllerPlugins/halvorn.png",
+                  url: "file:///opt/zantiro/controllerPlugins/halvorn.png" },
+                { tag: "characters a URL reserves", path: "/home/a b/#1/c?.png",
+                  url: "file:///home/a%20b/%231/c%3F.png" }
+            ];
+        }
+
+        function test_pictureUrl(data) {
+            compare(Rules.pictureUrl(data.path), data.url);
+        }
+    }
+}
