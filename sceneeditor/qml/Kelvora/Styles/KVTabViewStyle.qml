@@ -63,6 +63,8 @@ TabViewStyle {
             width: Math.min(Math.max(title.contentWidth + 2, 10), 100)
             clip: true
             readOnly: !title.renaming
+            // A long name shows its beginning, except while the user types in it.
+            autoScroll: title.renaming
             selectByMouse: title.renaming
             font.pointSize: 10
             font.letterSpacing: 1

@@ -69,8 +69,10 @@ Item {
                 color: "#4F5B66"
             }
 
+            // Just above the strip, which would hide it at the very bottom.
             Rectangle {
                 anchors.bottom: parent.bottom
+                anchors.bottomMargin: strip.height
                 width: 1
                 height: 3
                 color: "black"

@@ -61,7 +61,8 @@ Rectangle {
         anchors.left: icon.right
         anchors.leftMargin: 15
         anchors.verticalCenter: icon.verticalCenter
-        width: 130
+        // At most 130, and clear of the configuration button.
+        width: Math.min(130, configButton.x - 4 - x)
         elide: Text.ElideRight
         color: "#349AB0"
         font.bold: true
@@ -123,6 +124,7 @@ Rectangle {
     }
 
     ImageFitButton {
+        id: configButton
         objectName: "SceneConfigButton"
         anchors.right: parent.right
         anchors.rightMargin: 10
