@@ -242,6 +242,19 @@ Item {
             compare(ProjectModel.timelines[0].outputs[0].name, ControllerList.Selected.Outputs[7].name);
         }
 
+        function test_droppedTileAddsTheOutputOnce() {
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            var view = createView();
+            var tile = createTemporaryObject(tileComponent, top, { x: 5, y: 5, deviceID: 9 });
+            tile.Drag.active = true;
+            tile.x = 600;
+            tile.y = 150;
+            tile.Drag.drop();
+            tile.Drag.active = false;
+            compare(ProjectModel.timelines[0].outputs.length, 1);
+            compare(ProjectModel.timelines[0].outputs[0].name, ControllerList.Selected.Outputs[9].name);
+        }
+
         function test_dropWithoutNameAddsNothing() {
             TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
             var view = createView();

@@ -57,5 +57,10 @@ TimelineBase {
             if (source && !source.Drag.active)
                 root._takeDrop(source);
         }
+        // A tile that does drop is taken as well; a drop ends the drag without leaving.
+        onDropped: {
+            root._takeDrop(drop.source);
+            drop.accept();
+        }
     }
 }
