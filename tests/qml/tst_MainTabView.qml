@@ -196,7 +196,10 @@ Item {
         function test_rename_data() {
             return [
                 { tag: "Return", byReturn: true },
-                { tag: "click elsewhere", byReturn: false }
+                { tag: "click elsewhere", byReturn: false },
+                { tag: "click on the ruler", onView: "TimeSlider", y: 5 },
+                { tag: "click on the labels column", onView: "LabelsView", y: 100 },
+                { tag: "click on another tab", onTab: 0 }
             ];
         }
 
@@ -214,6 +217,10 @@ Item {
             compare(ProjectModel.timelines[0].name, "Timeline 1", "stored only at the end");
             if (data.byReturn)
                 keyClick(Qt.Key_Return);
+            else if (data.onView)
+                mouseClick(named(view.getTab(2).item, data.onView), 150, data.y);
+            else if (data.onTab !== undefined)
+                mouseClick(named(tab(view, data.onTab), "TabClickArea"));
             else
                 mousePress(elsewhere);
             compare(ProjectModel.timelines[0].name, "Crypt");
@@ -221,7 +228,8 @@ Item {
             verify(field.readOnly);
             verify(!field.activeFocus);
             wait(300);
-            compare(view.currentIndex, 2, "a double click does not change the current tab");
+            compare(view.currentIndex, data.onTab !== undefined ? data.onTab : 2,
+                    "a double click does not change the current tab");
             compare(ProjectModel.timelines[1].name, "Timeline 2");
         }
 

@@ -126,6 +126,8 @@ TabViewStyle {
             hoverEnabled: true
             enabled: !title.renaming
             onClicked: {
+                // Ends a renaming under way in another tab.
+                tab.forceActiveFocus();
                 if (clickTimer.running) {
                     clickTimer.stop();
                     if (!tab.isScene)

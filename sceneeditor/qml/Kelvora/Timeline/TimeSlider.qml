@@ -106,6 +106,7 @@ Item {
                 width: strip.width
                 height: root.height
                 enabled: root.handleVisible
+                onPressed: root.forceActiveFocus()
                 onClicked: {
                     var t = TimeMath.snapRound(root._timeAt(mouse.x), root.timeResolution);
                     handle.x = TimeMath.timeToX(t, root.timeScale, root.timeResolution);

@@ -164,6 +164,12 @@ Rectangle {
         }
     }
 
+    // A press anywhere on the view takes the focus away from text fields.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: root.forceActiveFocus()
+    }
+
     ScrollView {
         id: labelsView
         objectName: "LabelsView"
