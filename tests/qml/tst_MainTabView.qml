@@ -171,6 +171,19 @@ Item {
             compareTabsWithProject(view);
         }
 
+        function test_removalAsksAboutThatTimeline() {
+            var view = create();
+            mouseClick(named(view, "AddTimelineButton"));
+            mouseClick(named(view, "AddTimelineButton"));
+            mouseClick(named(tab(view, 2), "TabCloseMark"));
+            // The list moves while the question is open.
+            ProjectModel.removeTimeline(0);
+            compare(timelineNames(), ["Timeline 2", "Timeline 3"]);
+            view.removeDialog.click(StandardButton.Ok);
+            compare(timelineNames(), ["Timeline 3"]);
+            compareTabsWithProject(view);
+        }
+
         function test_closeMarkEmitsTimelineIndex() {
             var view = create();
             mouseClick(named(view, "AddTimelineButton"));

@@ -25,12 +25,25 @@ TabView {
     // The tab bar's list of tabs (found once the view exists); the style places its buttons by it.
     property Item _tabRow: null
     property int _removeIndex: -1
+    // The timeline the question is about, so that OK removes that one even if the list moved.
+    property var _removeTimeline: null
     readonly property Item _shownView: {
         var tab = root.currentIndex >= 0 && root.currentIndex < root.count
                   ? root.getTab(root.currentIndex) : null;
         return tab ? tab.item : null;
     }
     property var _timelineComponent: null
+    // The tab view as the synchronisation sees it.
+    readonly property var _tabs: ({
+        count: function() { return root.count; },
+        modelAt: function(i) {
+            var tab = root.getTab(i);
+            return tab && tab.item ? tab.item.model : null;
+        },
+        remove: function(i) { root.removeTab(i); },
+        move: function(from, to) { root.moveTab(from, to); },
+        create: function(i, timeline) { return root._createTab(i, timeline); }
+    })
 
     signal addTimeline()
     signal removeTimeline(int tabIndex)
@@ -78,20 +91,22 @@ TabView {
 
     function removeTabRequest(index) {
         root._removeIndex = index;
+        root._removeTimeline = ProjectModel.timelines[index] || null;
         removeDialog.open();
     }
 
-    // The tab view as the synchronisation sees it.
-    readonly property var _tabs: ({
-        count: function() { return root.count; },
-        modelAt: function(i) {
-            var tab = root.getTab(i);
-            return tab && tab.item ? tab.item.model : null;
-        },
-        remove: function(i) { root.removeTab(i); },
-        move: function(from, to) { root.moveTab(from, to); },
-        create: function(i, timeline) { return root._createTab(i, timeline); }
-    })
+    function _confirmRemoval() {
+        var index = root._removeTimeline ? ProjectModel.getTimelineIndex(root._removeTimeline)
+                                         : -1;
+        if (index >= 0)
+            ProjectModel.removeTimeline(index);
+        root._forgetRemoval();
+    }
+
+    function _forgetRemoval() {
+        root._removeIndex = -1;
+        root._removeTimeline = null;
+    }
 
     function _createTab(index, timeline) {
         if (!root._timelineComponent)
@@ -196,12 +211,8 @@ TabView {
         text: "This timeline will be permanently deleted."
         informativeText: "Are you sure you want to delete this timeline?"
         standardButtons: StandardButton.Ok | StandardButton.Cancel
-        onAccepted: {
-            if (root._removeIndex >= 0)
-                ProjectModel.removeTimeline(root._removeIndex);
-            root._removeIndex = -1;
-        }
-        onRejected: root._removeIndex = -1
+        onAccepted: root._confirmRemoval()
+        onRejected: root._forgetRemoval()
     }
 
     Tab {
