@@ -1,5 +1,6 @@
 import QtQuick 2.1
 import QtQuick.Controls 1.2
+import QtQuick.Controls 1.2 as Standard
 import Controller 1.0
 import Project 1.0
 import "../Components"
@@ -179,7 +180,8 @@ Rectangle {
         id: kindGroup
     }
 
-    GroupBox {
+    // The kit has a GroupBox of its own; this one is the standard control.
+    Standard.GroupBox {
         id: transitionBox
         title: "Transition"
         anchors.top: header.bottom
