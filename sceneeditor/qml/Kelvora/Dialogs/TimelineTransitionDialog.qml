@@ -1,6 +1,7 @@
 import QtQuick 2.1
 import QtQuick.Controls 1.2
 import QtQuick.Controls 1.2 as Standard
+import QtQuick.Controls.Styles 1.2
 import Controller 1.0
 import Project 1.0
 import "../Components"
@@ -180,6 +181,18 @@ Rectangle {
         id: kindGroup
     }
 
+    // Labels at 8 points, so that the trigger row fits the form's 500 pixels.
+    Component {
+        id: compactRadio
+        RadioButtonStyle {
+            label: Text {
+                text: control.text
+                font.pointSize: 8
+                color: control.enabled ? "black" : "gray"
+            }
+        }
+    }
+
     // The kit has a GroupBox of its own; this one is the standard control.
     Standard.GroupBox {
         id: transitionBox
@@ -194,7 +207,7 @@ Rectangle {
         anchors.rightMargin: 5
 
         Column {
-            spacing: 6
+            spacing: 4
 
             RadioButton {
                 id: endButton
@@ -202,10 +215,11 @@ Rectangle {
                 text: "Play to the end of the timeline"
                 exclusiveGroup: kindGroup
                 checked: true
+                style: compactRadio
             }
 
             Row {
-                spacing: 6
+                spacing: 4
 
                 RadioButton {
                     id: triggerButton
@@ -213,6 +227,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Loop the timeline until trigger: "
                     exclusiveGroup: kindGroup
+                    style: compactRadio
                 }
 
                 ComboBox {
@@ -244,6 +259,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: triggerButton.checked
                     text: "Delay (ms)"
+                    font.pointSize: 8
                     color: enabled ? "black" : "gray"
                 }
             }
@@ -258,6 +274,7 @@ Rectangle {
                 Text {
                     y: 4
                     text: "Then go to:"
+                    font.pointSize: 8
                 }
 
                 ComboBox {
@@ -270,7 +287,7 @@ Rectangle {
                     id: targetList
                     objectName: "randomTargetList"
                     width: 200
-                    height: 60
+                    height: 48
                     frameVisible: true
                     visible: TransitionRules.isRandom(destinationBox.currentIndex,
                                                       root._timelines.length)
