@@ -64,6 +64,19 @@ Item {
             compare(box.currentIndex, index);
         }
 
+        // Scrolls the random list to the timeline's box, with the wheel, and clicks it.
+        function tick(form, index) {
+            var list = part(form, "randomTargetList");
+            var box = part(form, "randomTarget" + index);
+            for (var i = 0; i < 10; ++i) {
+                var at = box.mapToItem(list, 0, 0).y;
+                if (at >= 0 && at + box.height <= list.viewport.height)
+                    break;
+                mouseWheel(list, 20, 20, 0, at < 0 ? 120 : -120);
+            }
+            mouseClick(box);
+        }
+
         function test_headerAndLists() {
             var form = openForm();
             compare(form.width, 500);
@@ -107,15 +120,15 @@ Item {
             mouseClick(part(form, "transitionOkButton"));
             compare(okSpy, []);
             compare(timeline.transition.destinationIndices, [0]);
-            mouseClick(part(form, "randomTarget0"));
-            mouseClick(part(form, "randomTarget2"));
+            tick(form, 0);
+            tick(form, 2);
             compare(part(form, "transitionOkButton").enabled, true);
             mouseClick(part(form, "transitionOkButton"));
             compare(okSpy, ["ok"]);
             compare(timeline.transition.destinationIndices, [0, 2]);
             // Unticking the last one disables OK again.
-            mouseClick(part(form, "randomTarget0"));
-            mouseClick(part(form, "randomTarget2"));
+            tick(form, 0);
+            tick(form, 2);
             compare(part(form, "transitionOkButton").enabled, false);
         }
 
