@@ -85,7 +85,8 @@ Item {
             return [
                 { tag: "the window's close button", how: "close" },
                 { tag: "Delete clicked", how: "delete" },
-                { tag: "Return on Delete", how: "deleteKey" }
+                { tag: "Return on Delete", how: "deleteKey" },
+                { tag: "Escape", how: "escape" }
             ];
         }
 
@@ -96,6 +97,8 @@ Item {
                 dialog.close();
             } else if (data.how === "delete") {
                 mouseClick(part(dialog, "deleteButton"));
+            } else if (data.how === "escape") {
+                keyClick(Qt.Key_Escape);
             } else {
                 part(dialog, "deleteButton").forceActiveFocus();
                 keyClick(Qt.Key_Return);
@@ -140,6 +143,7 @@ Item {
             return [
                 { tag: "Cancel clicked", how: "cancel" },
                 { tag: "Return on Cancel", how: "cancelKey" },
+                { tag: "Escape", how: "escape" },
                 { tag: "the window's close button", how: "close" }
             ];
         }
@@ -157,6 +161,8 @@ Item {
             } else if (data.how === "cancelKey") {
                 part(dialog, "cancelButton").forceActiveFocus();
                 keyClick(Qt.Key_Return);
+            } else if (data.how === "escape") {
+                keyClick(Qt.Key_Escape);
             } else {
                 dialog.close();
             }
@@ -166,9 +172,10 @@ Item {
             compare(relay.isNew, false);
             compare(timeline.outputs.length, 1);
             compare(dialog.deletes, 0);
-            // Opened again, it shows what is stored, not what was typed.
-            dialog.open();
+            // Shown again, also without open(), it shows what is stored, not what was typed.
+            dialog.visible = true;
             compare(part(dialog, "deviceNameField").input, "Relay 1");
+            compare(dialog.deletes, 0);
         }
 
         function test_deleteRemovesAnExistingOutput() {

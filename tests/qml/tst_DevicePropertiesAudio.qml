@@ -139,6 +139,22 @@ Item {
                 dialog.close();
         }
 
+        function test_goneFileIsExplainedOnlyWhenOpened() {
+            var audio = addAudio({ isNew: false, file: testDataFolder + "/gone.mp3" });
+            // The hidden dialog every audio track builds with a loaded project stays quiet.
+            var dialog = createTemporaryObject(dialogComponent, top, { model: audio });
+            wait(50);
+            compare(badFileBox(dialog).visible, false);
+            dialog.open();
+            tryCompare(badFileBox(dialog), "visible", true);
+            compare(badFileBox(dialog).text,
+                    "The file \"" + testDataFolder + "/gone.mp3\" is missing or inaccessible.");
+            compare(part(dialog, "okButton").enabled, false);
+            closeBox(dialog);
+            dialog.close();
+            compare(audio.file, testDataFolder + "/gone.mp3");
+        }
+
         function test_volumeRule_data() {
             return [
                 { tag: "150", typed: "150", shown: "100", stored: 100 },

@@ -186,6 +186,21 @@ TestCase {
         compare(TransitionRules.choices(["A", "B"]), ["A", "B", "Random Timeline"]);
     }
 
+    function test_snapDelay_data() {
+        return [
+            { tag: "on the step", delay: 300, snapped: 300 },
+            { tag: "just above", delay: 1260, snapped: 1250 },
+            { tag: "half way goes up", delay: 75, snapped: 100 },
+            { tag: "just below", delay: 49, snapped: 50 },
+            { tag: "zero", delay: 0, snapped: 0 },
+            { tag: "the bound", delay: 131000, snapped: 131000 }
+        ];
+    }
+
+    function test_snapDelay(data) {
+        compare(TransitionRules.snapDelay(data.delay), data.snapped);
+    }
+
     function test_triggerIndexToStore_data() {
         return [
             { tag: "chosen", chosen: 1, count: 2, current: 0, stored: 1 },

@@ -2,6 +2,7 @@ import QtQuick 2.1
 import QtTest 1.0
 import Controller 1.0
 import Project 1.0
+import QtQuick.Window 2.2
 import "qrc:/qml/qml/Kelvora/Dialogs"
 import "DialogFixture.js" as Fixture
 
@@ -15,6 +16,21 @@ Item {
     Component {
         id: formComponent
         TimelineTransitionDialog {}
+    }
+
+    // As the scene row hosts it: one window, shown and hidden again for every opening.
+    Component {
+        id: windowComponent
+        Window {
+            property alias form: hosted
+            width: 500
+            height: 260
+            TimelineTransitionDialog {
+                id: hosted
+                onOk: parent.Window.window.close()
+                onCancel: parent.Window.window.close()
+            }
+        }
     }
 
     TestCase {
@@ -251,8 +267,51 @@ Item {
             verify(part(form, data.to).activeFocus, "focus on " + data.to);
         }
 
+        function test_typedDelaySnapsToTheControllersStep_data() {
+            return [
+                { tag: "1260", typed: "1260", shown: 1250 },
+                { tag: "75", typed: "75", shown: 100 },
+                { tag: "near the bound", typed: "130990", shown: 131000 }
+            ];
+        }
+
+        function test_typedDelaySnapsToTheControllersStep(data) {
+            var form = openForm();
+            mouseClick(part(form, "loopUntilTriggerButton"));
+            part(form, "delayBox").forceActiveFocus();
+            keyClick(Qt.Key_A, Qt.ControlModifier);
+            for (var i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed[i]);
+            keyClick(Qt.Key_Return);
+            compare(part(form, "delayBox").value, data.shown);
+            mouseClick(part(form, "transitionOkButton"));
+            compare(timeline.transition.triggerDelay, data.shown);
+        }
+
+        function test_hostingWindowShowsTheStoredTransitionEachTime() {
+            var window = createTemporaryObject(windowComponent, top, {});
+            window.form.model = timeline;
+            window.show();
+            tryCompare(window, "active", true);
+            var form = window.form;
+            tryCompare(part(form, "transitionOkButton"), "activeFocus", true);
+            mouseClick(part(form, "loopUntilTriggerButton"));
+            // The window's own close button: nothing stored, nothing kept for the next time.
+            window.close();
+            compare(timeline.transition.type, TimelineTransition.RUNTOEND);
+            window.show();
+            tryCompare(window, "active", true);
+            verify(part(form, "playToEndButton").checked);
+            tryCompare(part(form, "transitionOkButton"), "activeFocus", true);
+            mouseClick(part(form, "loopUntilTriggerButton"));
+            mouseClick(part(form, "transitionOkButton"));
+            compare(window.visible, false);
+            compare(timeline.transition.type, TimelineTransition.ONTRIGGER);
+        }
+
         function test_returnActsAsClick_data() {
             return [
+                { tag: "Escape", button: "transitionOkButton", key: Qt.Key_Escape, emitted: "cancel" },
                 { tag: "Return on OK", button: "transitionOkButton", key: Qt.Key_Return, emitted: "ok" },
                 { tag: "Enter on OK", button: "transitionOkButton", key: Qt.Key_Enter, emitted: "ok" },
                 { tag: "Return on Cancel", button: "transitionCancelButton", key: Qt.Key_Return,

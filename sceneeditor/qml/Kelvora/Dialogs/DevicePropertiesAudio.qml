@@ -51,6 +51,11 @@ Column {
             return;
         root.audioPath = root.model.file;
         root._showVolume(root.model.volume);
+    }
+
+    // Only an opened dialog explains a stored file that has gone: the hidden dialog of every
+    // audio track is built, and reloaded, with the project.
+    function opened() {
         if (root.audioPath !== "")
             root.validate();
     }

@@ -16,12 +16,9 @@ Window {
     signal deleteDevice()
 
     function open() {
-        root._deleteRequested = false;
-        frame.reload();
         root.show();
         root.raise();
         root.requestActivate();
-        frame.focusName();
     }
 
     function _requestDelete() {
@@ -51,9 +48,16 @@ Window {
     minimumHeight: background.height
     maximumHeight: background.height
 
+    // However the window is shown, it shows the output as stored.
     onVisibleChanged: {
-        if (!root.visible && root.model && root.model.isNew)
+        if (root.visible) {
+            root._deleteRequested = false;
+            frame.reload();
+            frame.opened();
+            frame.focusName();
+        } else if (root.model && root.model.isNew) {
             root._requestDelete();
+        }
     }
 
     Component {

@@ -32,6 +32,12 @@ Column {
             kindContent.item.reload();
     }
 
+    // The window has just been shown: contents may explain what keeps OK disabled.
+    function opened() {
+        if (kindContent.item && kindContent.item.opened !== undefined)
+            kindContent.item.opened();
+    }
+
     function focusName() {
         nameField.textInput.forceActiveFocus();
     }
@@ -56,6 +62,8 @@ Column {
 
     width: 500
     spacing: 15
+
+    Keys.onEscapePressed: root.dismiss()
 
     GroupBox {
         x: 5

@@ -2,6 +2,7 @@ import QtQuick 2.1
 import QtQuick.Controls 1.2
 import QtQuick.Controls 1.2 as Standard
 import QtQuick.Controls.Styles 1.2
+import QtQuick.Window 2.2
 import Controller 1.0
 import Project 1.0
 import "../Components"
@@ -25,6 +26,9 @@ Rectangle {
                                        && TransitionRules.canConfirm(root.goToIndex,
                                                                      root._timelines.length,
                                                                      root.random)
+    // The hosting window reused for every opening: each showing starts from the stored values.
+    readonly property int _windowVisibility: root.Window.visibility
+    property bool _windowShown: false
     property var _timelines: []
     property var _names: []
     readonly property var _triggers: ControllerList.Selected ? ControllerList.Selected.Triggers : []
@@ -51,7 +55,7 @@ Rectangle {
         var type = endButton.checked ? TimelineTransition.RUNTOEND : TimelineTransition.ONTRIGGER;
         var trigger = TransitionRules.triggerIndexToStore(root.triggerIndex, root._triggers.length,
                                                           transition.triggerIndex);
-        var delay = delayBox.value;
+        var delay = TransitionRules.snapDelay(delayBox.value);
         var destinations = TransitionRules.destinationsToStore(root.goToIndex, count, root.random);
         transition.type = type;
         transition.triggerIndex = trigger;
@@ -112,11 +116,22 @@ Rectangle {
     height: 260
     color: "#E5E5E5"
 
+    Keys.onEscapePressed: root.dismiss()
+
     Component.onCompleted: {
+        root._windowShown = root._windowVisibility !== Window.Hidden;
         root.reload();
         root.focusDefault();
     }
     onModelChanged: root.reload()
+    on_WindowVisibilityChanged: {
+        var shown = root._windowVisibility !== Window.Hidden;
+        if (shown && !root._windowShown) {
+            root.reload();
+            root.focusDefault();
+        }
+        root._windowShown = shown;
+    }
 
     Connections {
         target: root.model ? root.model.transition : null
@@ -252,6 +267,7 @@ Rectangle {
                     minimumValue: 0
                     maximumValue: 131000
                     stepSize: 50
+                    onEditingFinished: delayBox.value = TransitionRules.snapDelay(delayBox.value)
                 }
 
                 Text {

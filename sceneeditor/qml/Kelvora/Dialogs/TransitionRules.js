@@ -50,6 +50,12 @@ function canConfirm(choice, count, checked) {
     return !isRandom(choice, count) || checkedIndices(checked).length > 0;
 }
 
+// The controller counts the delay in steps of 50 ms; a typed delay is shown and stored as the
+// step the controller will wait.
+function snapDelay(delay) {
+    return Math.round(delay / 50) * 50;
+}
+
 // Without a trigger to choose from (no controller, or the stored one beyond its list) the
 // timeline keeps the trigger it has.
 function triggerIndexToStore(chosen, triggerCount, current) {
