@@ -10,9 +10,9 @@
 #include <QtQuickTest>
 
 // Registers the program's own types, so every tst_*.qml of this folder meets the real models and
-// reads its components from the compiled-in resources, as the program does. The controller list
-// finds one Halvorn with a wireless trigger output and two trigger inputs through the test plug-in, and testDataFolder holds a
-// short tone (tone.wav) and an empty file (empty.mp3).
+// reads its components from the compiled-in resources, as the program does. Through the test
+// plug-in the controller list finds one Halvorn with a wireless trigger output and two trigger
+// inputs; testDataFolder holds a short tone (tone.wav) and an empty file (empty.mp3).
 class QmlTestSetup : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,10 @@ public slots:
         TestPluginFolder::configure("Halvorn|1|4194304|halvorn.png|A,D,D,D,D,D,D,R,R,S,S,S,W|i,m");
         const QVector<float> tone = WavFile::blocks({{0.5f, -0.5f}}, 4410);
         QFile empty(m_data.filePath(QStringLiteral("empty.mp3")));
-        if (!WavFile::write(m_data.filePath(QStringLiteral("tone.wav")), 44100, 1, WavFile::Int16,
+        if (!WavFile::write(m_data.filePath(QStringLiteral("tone.wav")),
+                            44100,
+                            1,
+                            WavFile::Int16,
                             tone)
             || !empty.open(QIODevice::WriteOnly))
             qFatal("The QML test data could not be written");

@@ -48,6 +48,10 @@ Window {
     minimumHeight: background.height
     maximumHeight: background.height
 
+    onModelChanged: {
+        if (root.visible)
+            frame.reload();
+    }
     // However the window is shown, it shows the output as stored.
     onVisibleChanged: {
         if (root.visible) {
