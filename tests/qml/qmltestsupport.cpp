@@ -1,17 +1,39 @@
 #include "qmltestsupport.h"
 
+#include "audio/wavfile.h"
 #include "controller/pluginloader.h"
 
 #include <QFile>
+
+namespace {
+
+const QByteArray defaultControllers = "Halvorn|1|4194304|halvorn.png|A,D,D,D,D,D,D,R,R,S,S,S,W|i,m";
+
+} // namespace
 
 QmlTestSupport::QmlTestSupport(QObject *parent)
     : QObject(parent)
 {}
 
-bool QmlTestSupport::installPlugins()
+bool QmlTestSupport::install()
 {
-    TestPluginFolder::configure(QByteArray());
-    return m_plugins.addPlugin(QStringLiteral("libtestplugin.so")) && m_plugins.install();
+    TestPluginFolder::configure(defaultControllers);
+    const QVector<float> tone = WavFile::blocks({{0.5f, -0.5f}}, 4410);
+    QFile empty(m_data.filePath(QStringLiteral("empty.mp3")));
+    return m_plugins.addPlugin(QStringLiteral("libtestplugin.so")) && m_plugins.install()
+           && WavFile::write(m_data.filePath(QStringLiteral("tone.wav")),
+                             44100,
+                             1,
+                             WavFile::Int16,
+                             tone)
+           && empty.open(QIODevice::WriteOnly);
+}
+
+void QmlTestSupport::restoreControllers()
+{
+    TestPluginFolder::configure(defaultControllers);
+    PluginLoader::instance()->setSelectedIndex(0);
+    PluginLoader::instance()->refreshControllers();
 }
 
 void QmlTestSupport::setControllers(const QString &configuration)

@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-// What a Qt Quick test needs from outside QML: a scratch folder and the test plug-in's
-// controllers, reached as the context property TestSupport.
+// What a Qt Quick test needs from outside QML, reached as the context property TestSupport: a
+// scratch folder, a data folder with a short tone (tone.wav) and an empty file (empty.mp3), and
+// the test plug-in's controllers. Until a test says otherwise the loader finds one Halvorn with a
+// wireless trigger output and two trigger inputs.
 class QmlTestSupport : public QObject
 {
     Q_OBJECT
@@ -17,11 +19,15 @@ public:
     explicit QmlTestSupport(QObject *parent = nullptr);
 
     // Must run before anything asks for the plug-in loader.
-    bool installPlugins();
+    bool install();
     QString tempDir() const { return m_temp.path(); }
+    QString dataFolder() const { return m_data.path(); }
 
     // Replaces the controllers of the test plug-in, in its configuration syntax, and rediscovers.
     Q_INVOKABLE void setControllers(const QString &configuration);
+    // Back to the one Halvorn, selected, with a fresh discovery (which also undoes renamed
+    // connectors).
+    Q_INVOKABLE void restoreControllers();
     // The Halvorn's connectors: audio, six digital outputs, two relays, three servos, one trigger.
     Q_INVOKABLE QString halvorn(const QString &id, bool online) const;
     // What the test controller's sendScene answers (a PluginError code); -1 for success.
@@ -32,5 +38,6 @@ public:
 
 private:
     QTemporaryDir m_temp;
+    QTemporaryDir m_data;
     TestPluginFolder m_plugins;
 };

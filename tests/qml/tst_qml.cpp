@@ -15,13 +15,16 @@ class QmlTestSetup : public QObject
 public slots:
     void applicationAvailable()
     {
-        if (!m_support.installPlugins())
-            qFatal("The test plug-in folder could not be made");
+        if (!m_support.install())
+            qFatal("The QML test plug-in folder or data could not be made");
         Engine::registerQmlTypes();
     }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->rootContext()->setContextProperty(QStringLiteral("TestSupport"), &m_support);
+        engine->rootContext()->setContextProperty(QStringLiteral("testDataFolder"),
+                                                  m_support.dataFolder());
     }
 
 private:

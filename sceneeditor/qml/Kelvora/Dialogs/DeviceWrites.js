@@ -1,0 +1,22 @@
+.pragma library
+
+// What the output properties dialog writes to its output, in the order the model expects:
+// the kind's settings first, then the name, and isNew last, so that a half-written output still
+// counts as new.
+
+function writeServo(model, values) {
+    model.inverted = values.inverted;
+    model.min = values.min;
+    model.max = values.max;
+    model.range = values.range;
+}
+
+function writeAudio(model, values) {
+    model.file = values.file;
+    model.volume = values.volume;
+}
+
+function writeFrame(model, name) {
+    model.name = name;
+    model.isNew = false;
+}

@@ -1,0 +1,44 @@
+.pragma library
+
+// The servo content's text rules and slider bounds.
+
+var rangeChoices = ["-90 to 90", "0 to 90"];
+
+function isNumber(text) {
+    return /^-?\d+$/.test(text);
+}
+
+// What a min or max field shows after an edit: anything that is not a whole number, a lone
+// minus sign included, becomes "0".
+function fieldText(text) {
+    return isNumber(text) ? text : "0";
+}
+
+function fieldValue(text) {
+    return isNumber(text) ? parseInt(text, 10) : 0;
+}
+
+// Whether a typed value can go to the slider while the user is still typing: only when the
+// slider's range rule would not push the other value away. Typing 60 as the maximum passes
+// through 6, which must not drag a minimum of 30 down.
+function fitsBeside(valueName, value, minValue, maxValue, minimum, maximum) {
+    if (valueName === "minValue")
+        return value >= minimum && value <= maxValue - 5;
+    return value <= maximum && value >= minValue + 5;
+}
+
+// The range choice shown for a stored range; a value the list does not have shows the first.
+function rangeChoice(range) {
+    return range === 1 ? 1 : 0;
+}
+
+function boundsFor(choice) {
+    return choice === 1 ? { minimum: 0, maximum: 90 } : { minimum: -90, maximum: 90 };
+}
+
+// The slider assignments that show a stored band. The slider applies its range rule after each
+// one, so the upper value first goes out of the way: otherwise a new minimum above the old
+// maximum would be pushed down before the new maximum arrives.
+function loadSteps(min, max, maximum) {
+    return [["maxValue", maximum], ["minValue", min], ["maxValue", max]];
+}
