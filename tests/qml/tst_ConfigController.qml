@@ -86,7 +86,7 @@ Item {
         }
 
         function cleanup() {
-            TestSupport.setControllers("");
+            TestSupport.restoreControllers();
             ProjectModel.resetProject();
         }
 

@@ -38,6 +38,15 @@ Item {
         }
     }
 
+    TextInput {
+        id: textField
+        x: 500
+        y: 600
+        width: 100
+        height: 20
+        text: "typing"
+    }
+
     TestCase {
         name: "OutputDevices"
         when: windowShown
@@ -107,7 +116,7 @@ Item {
 
         function cleanup() {
             top.panel = null;
-            TestSupport.setControllers("");
+            TestSupport.restoreControllers();
             ProjectModel.resetProject();
         }
 
@@ -274,6 +283,21 @@ Item {
             compare(relays[0].name, "Relay 2");
             verify(!relay.visible);
             compare(visibleTiles("RelayBox").length, 1);
+        }
+
+        function test_pressOnThePanelTakesTheFocus() {
+            TestSupport.setControllers("Two|1|0||R,R");
+            waitForLayout("RelayBox");
+            textField.forceActiveFocus();
+            verify(textField.activeFocus);
+            mousePress(top.panel, 200, 500);
+            mouseRelease(top.panel, 200, 500);
+            verify(!textField.activeFocus);
+            verify(top.panel.activeFocus);
+            // The press still reaches the tiles.
+            top.panel.selectedTimeline = timeline(0);
+            mouseDoubleClickSequence(tiles("RelayBox")[0]);
+            compare(timeline(0).outputs.length, 1);
         }
 
         function test_doubleClickWithoutTimelineDoesNothing() {

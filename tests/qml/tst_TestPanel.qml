@@ -40,9 +40,17 @@ Item {
         }
     }
 
+    property var panel: null
+
     TestCase {
         name: "TestPanel"
         when: windowShown
+
+        function createPanel() {
+            top.panel = createTemporaryObject(panelComponent, top);
+            verify(top.panel !== null);
+            return top.panel;
+        }
 
         function markers(root) {
             return Helpers.findAll(root, function(item) { return item.objectName === "PinMarker"; });
@@ -77,21 +85,25 @@ Item {
         }
 
         function cleanup() {
+            // The test plug-in's pictures do not exist: a hidden panel does not ask for them.
+            if (top.panel)
+                top.panel.visible = false;
+            top.panel = null;
             PlaybackMgr.stop();
             tryCompare(ProjectModel, "state", 0);
-            TestSupport.setControllers("");
+            TestSupport.restoreControllers();
             ProjectModel.resetProject();
         }
 
         function test_emptyWithoutController() {
-            var panel = createTemporaryObject(panelComponent, top);
+            var panel = createPanel();
             compare(String(findChild(panel, "ControllerPicture").source), "");
             compare(markers(panel).length, 0);
             compare(findChild(panel, "TestPanelTitle").text, "Scene Editor");
         }
 
         function test_controllerPictureAndMarkers() {
-            var panel = createTemporaryObject(panelComponent, top);
+            var panel = createPanel();
             TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
             var image = ControllerList.Selected.image;
             verify(image.indexOf("halvorn.png") > 0);
@@ -104,8 +116,19 @@ Item {
             compare(String(findChild(panel, "ControllerPicture").source), "");
         }
 
+        function test_hiddenPanelLoadsNoPicture() {
+            var panel = createPanel();
+            panel.visible = false;
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            compare(String(findChild(panel, "ControllerPicture").source), "");
+            compare(markers(panel).length, 12);
+            panel.visible = true;
+            compare(String(findChild(panel, "ControllerPicture").source),
+                    Rules.pictureUrl(ControllerList.Selected.image));
+        }
+
         function test_markerLightsWhileItsOutputIsActive() {
-            var panel = createTemporaryObject(panelComponent, top);
+            var panel = createPanel();
             TestSupport.setControllers("Two|1|0||R,R");
             var timeline = ProjectModel.timelines[0];
             timeline.addOutput(1);

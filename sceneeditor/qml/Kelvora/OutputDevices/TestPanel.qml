@@ -64,7 +64,8 @@ Rectangle {
             verticalAlignment: Image.AlignTop
             asynchronous: true
             z: -1
-            source: root.controller ? Rules.pictureUrl(root.controller.image) : ""
+            // Loaded while the panel is shown only: the timeline tabs hide it most of the time.
+            source: root.visible && root.controller ? Rules.pictureUrl(root.controller.image) : ""
         }
     }
 }
