@@ -163,7 +163,8 @@ Rectangle {
 
             TableViewColumn {
                 title: qsTr("Controller")
-                width: 200
+                // The names get what the status leaves.
+                width: Math.max(table.viewport.width - 80, 100)
                 delegate: Text {
                     property int row: styleData.row
                     property var _controller: root._controllerAt(styleData.row)
@@ -178,7 +179,7 @@ Rectangle {
             }
             TableViewColumn {
                 title: qsTr("Status")
-                width: 100
+                width: 80
                 delegate: Text {
                     property int row: styleData.row
                     property var _controller: root._controllerAt(styleData.row)
