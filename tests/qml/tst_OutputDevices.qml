@@ -3,6 +3,7 @@ import QtTest 1.1
 import Project 1.0
 import Controller 1.0
 import "qrc:/qml/qml/Kelvora/OutputDevices"
+import "qrc:/qml/qml/Kelvora/Timeline" as TimelineView
 import "qrc:/qml/qml/Kelvora/OutputDevices/PanelRules.js" as Rules
 
 // The output devices panel over the test plug-in's controllers and the real project timelines.
@@ -17,6 +18,16 @@ Item {
         id: panelComponent
         OutputDevices {
             height: 800
+        }
+    }
+
+    Component {
+        id: timelineViewComponent
+        TimelineView.Timeline {
+            x: 400
+            y: 450
+            width: 480
+            height: 400
         }
     }
 
@@ -335,6 +346,21 @@ Item {
             // The tile is back in its group, in its place.
             compare(relay.parent, grid);
             compare(childIndex(grid, relay), 0);
+        }
+
+        function test_tileDroppedOnTheTimelineViewAddsItsTrack() {
+            TestSupport.setControllers("Two|1|0||S,R,R");
+            var view = createTemporaryObject(timelineViewComponent, top);
+            view.model = timeline(0);
+            top.panel.selectedTimeline = timeline(0);
+            var relay = tiles("RelayBox")[1];
+            waitForLayout("RelayBox");
+            dragTile(relay, Qt.point(700, 700));
+            var relays = outputsOf(timeline(0), Output.RELAY);
+            compare(relays.length, 1);
+            compare(relays[0].index, 1);
+            verify(!relay.visible);
+            verify(tiles("RelayBox")[0].visible);
         }
 
         function test_tileReleasedElsewhereGoesBack() {
