@@ -220,9 +220,10 @@ private slots:
         QFETCH(bool, closed);
         QFETCH(bool, asked);
         const bool wasDirty = Project::instance()->saveDirty();
-        Project::instance()->setSaveDirty(dirty);
 
         Engine engine(nullptr, std::nullopt);
+        // After the window has added its first timeline, which counts as a change.
+        Project::instance()->setSaveDirty(dirty);
         QtQuick2ApplicationViewer *view = engine.view();
         QVERIFY(view->isVisible());
         QMessageBox *box = engine.exitHandler()->confirmationBox();

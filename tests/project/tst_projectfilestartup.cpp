@@ -20,12 +20,8 @@ private slots:
         qApp->setQuitOnLastWindowClosed(false);
         QVERIFY(PluginLoader::setPluginFolder(QDir(m_dir.path()).filePath("none")));
     }
-    void init()
-    {
-        emptyProject();
-        // What the fresh main view starts with.
-        Project::instance()->addTimeline();
-    }
+    // The main view adds the first timeline itself.
+    void init() { emptyProject(); }
     void cleanup() { emptyProject(); }
 
     void startup_data()
@@ -80,7 +76,6 @@ private:
         project->setLocalFilename(path);
         project->saveProject();
         emptyProject();
-        project->addTimeline();
     }
 
     QTemporaryDir m_dir;

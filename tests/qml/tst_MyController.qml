@@ -110,7 +110,7 @@ Item {
             mouseClick(item("SelectControllerButton"));
             var window = box.selectionWindow;
             verify(window.visible);
-            var content = findChild(box, "ControllerSelectionPlaceholder");
+            var content = findChild(box, "ConfigController");
             verify(content !== null);
             content.close();
             verify(!window.visible);

@@ -212,10 +212,11 @@ Item {
             tryCompare(window, "visible", true);
             compare(window.title, "Configure Timeline Transition");
             verify(window.model === ProjectModel.timelines[0]);
-            var placeholder = window.form;
-            compare(placeholder.objectName, "TransitionFormPlaceholder");
-            compare(window.height, placeholder.height);
-            placeholder.cancel();
+            var form = window.form;
+            compare(form.objectName, "TimelineTransitionDialog");
+            verify(form.model === ProjectModel.timelines[0]);
+            compare(window.height, form.height);
+            form.cancel();
             tryCompare(window, "visible", false);
         }
     }

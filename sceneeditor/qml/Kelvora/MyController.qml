@@ -3,6 +3,7 @@ import QtQuick.Controls 1.2
 import QtQuick.Window 2.1
 import Controller 1.0
 import "Components"
+import "OutputDevices"
 import "Styles"
 import "ToolBar"
 import "ToolBar/ToolBarRules.js" as Rules
@@ -15,7 +16,7 @@ Image {
     property alias controllerStatus: status
     property alias selectionWindow: selectionWindow
     // What the "Select Controller" window shows; it closes the window with its close() signal.
-    property Component selectionContent: placeholderContent
+    property Component selectionContent: selectionComponent
 
     function openSelection() {
         selectionWindow.show();
@@ -66,13 +67,9 @@ Image {
     }
 
     Component {
-        id: placeholderContent
+        id: selectionComponent
 
-        Item {
-            objectName: "ControllerSelectionPlaceholder"
-
-            signal close()
-        }
+        ConfigController {}
     }
 
     Window {

@@ -141,7 +141,6 @@ Rectangle {
             KeyNavigation.backtab: cancelButton
 
             onModelChanged: {
-                console.log(Rules.describeControllers(ControllerList.Controllers));
                 root._selectRow(Rules.rowForIndex(ControllerList.SelectedIndex,
                                                   ControllerList.Controllers.length));
             }
@@ -163,6 +162,8 @@ Rectangle {
 
             TableViewColumn {
                 title: qsTr("Controller")
+                // A text role: the desktop style measures cells with its own text delegate.
+                role: "Name"
                 // The names get what the status leaves.
                 width: Math.max(table.viewport.width - 80, 100)
                 delegate: Text {
@@ -179,6 +180,7 @@ Rectangle {
             }
             TableViewColumn {
                 title: qsTr("Status")
+                role: "Name"
                 width: 80
                 delegate: Text {
                     property int row: styleData.row

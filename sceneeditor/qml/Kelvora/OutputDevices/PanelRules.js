@@ -102,16 +102,6 @@ function rowForIndex(selectedIndex, rowCount) {
     return selectedIndex >= 0 && selectedIndex < rowCount ? selectedIndex : -1;
 }
 
-// A line for the log naming each controller of the list.
-function describeControllers(controllers) {
-    var names = [];
-    for (var i = 0; controllers && i < controllers.length; ++i) {
-        var c = controllers[i];
-        names.push(c ? c.pluginName + " " + c.Name + (c.online ? " (online)" : " (offline)") : "?");
-    }
-    return "Controllers: " + names.length + (names.length ? " - " + names.join(", ") : "");
-}
-
 // The picture of a controller, a local file path, as a URL an Image can load. A controller
 // without a picture names its folder alone.
 function pictureUrl(path) {

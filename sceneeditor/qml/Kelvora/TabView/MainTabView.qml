@@ -109,8 +109,10 @@ TabView {
     }
 
     function _createTab(index, timeline) {
+        // Parented: a component held only by a var property is collected as garbage.
         if (!root._timelineComponent)
-            root._timelineComponent = Qt.createComponent("qrc:/qml/qml/Kelvora/Timeline/Timeline.qml");
+            root._timelineComponent = Qt.createComponent("qrc:/qml/qml/Kelvora/Timeline/Timeline.qml",
+                                                       Component.PreferSynchronous, root);
         var component = root._timelineComponent;
         if (component.status !== Component.Ready) {
             console.warn("Timeline - " + component.errorString());

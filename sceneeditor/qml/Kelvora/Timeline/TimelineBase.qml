@@ -36,7 +36,8 @@ Rectangle {
 
     function changeDevices(list) {
         if (!root._trackComponent)
-            root._trackComponent = Qt.createComponent(root.trackSource);
+            root._trackComponent = Qt.createComponent(root.trackSource, Component.PreferSynchronous,
+                                                      root);
         var component = root._trackComponent;
         if (component.status !== Component.Ready) {
             console.warn("TimelineBase - " + component.errorString());
@@ -121,7 +122,8 @@ Rectangle {
             if (root._bubbleFor(kept, list[c]))
                 continue;
             if (!component)
-                component = Qt.createComponent("qrc:/qml/qml/Kelvora/Components/Comment.qml");
+                component = Qt.createComponent("qrc:/qml/qml/Kelvora/Components/Comment.qml",
+                                               Component.PreferSynchronous, root);
             if (component.status !== Component.Ready) {
                 console.warn("Comment - " + component.errorString());
                 break;
