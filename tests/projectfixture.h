@@ -12,7 +12,7 @@
 
 // The process-wide project as a freshly started program holds it, for a test's init or cleanup:
 // no deployment running, READY with the progress sink at rest, no timelines (the dropped ones
-// deleted), no scene comments, no file, no deployment result, every dirty flag clear, and no
+// deleted), no scene comments, no file, allowed to play, no deployment result, every dirty flag clear, and no
 // audio file counted.
 class ProjectFixture
 {
@@ -32,6 +32,7 @@ public:
             project->removeComment(static_cast<Comment *>(comment));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         project->setLocalFilename(QString());
+        project->setCanPlay(true);
         project->progressSink()->setMaximum(100);
         project->progressSink()->reset();
         project->setDeployResult(Project::DEPLOY_NONE, QString());
