@@ -12,8 +12,8 @@
 
 // The process-wide project as a freshly started program holds it, for a test's init or cleanup:
 // no deployment running, READY with the progress sink at rest, no timelines (the dropped ones
-// deleted), no scene comments, no file, allowed to play, no deployment result, every dirty flag clear, and no
-// audio file counted.
+// deleted), no scene comments, no file, allowed to play, no deployment result, every dirty flag
+// clear, and no audio file counted.
 class ProjectFixture
 {
 public:

@@ -2,6 +2,7 @@
 #include "audio/audiofileutil.h"
 #include "outputs/servoavgaudiothread.h"
 #include "project/project.h"
+#include "projectfixture.h"
 #include "syncfixture.h"
 
 #include <QDir>
@@ -95,9 +96,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(workersDone());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Project::instance()->setState(Project::READY);
-        AudioFileUtil::instance()->clear();
+        ProjectFixture::reset();
         QCOMPARE(AudioCache::instance()->entryCount(), 0);
     }
 

@@ -2,6 +2,7 @@
 #include "app/qtquick2applicationviewer.h"
 #include "controller/pluginloader.h"
 #include "projectfiletest.h"
+#include "projectfixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,11 +23,11 @@ private slots:
     }
     void init()
     {
-        emptyProject();
+        ProjectFixture::reset();
         // What the fresh main view starts with.
         Project::instance()->addTimeline();
     }
-    void cleanup() { emptyProject(); }
+    void cleanup() { ProjectFixture::reset(); }
 
     void startup_data()
     {
@@ -71,7 +72,7 @@ private slots:
 private:
     static void writeProject(const QString &path)
     {
-        emptyProject();
+        ProjectFixture::reset();
         Project *project = Project::instance();
         project->addTimeline();
         project->addTimeline();
@@ -79,7 +80,7 @@ private:
         project->timelineList().at(1)->setName(QStringLiteral("Hall"));
         project->setLocalFilename(path);
         project->saveProject();
-        emptyProject();
+        ProjectFixture::reset();
         project->addTimeline();
     }
 
