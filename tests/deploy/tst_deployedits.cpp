@@ -24,6 +24,7 @@
 #include <vxoutputplugininterface/audiooutput.h>
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -85,6 +86,9 @@ private slots:
         PluginLoader::instance()->refreshControllers();
         QVERIFY(PluginLoader::instance()->selected());
         QVERIFY(m_dir.isValid());
+        // Sync to audio writes "syncToAudio.log" into the working directory.
+        m_previousDir = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
         m_toneA = m_dir.filePath(QStringLiteral("a.wav"));
         m_toneB = m_dir.filePath(QStringLiteral("b.wav"));
         QVERIFY(WavFile::write(m_toneA, 8000, 1, WavFile::Int16, WavFile::blocks({{0.5f}}, 8000)));
@@ -104,6 +108,7 @@ private slots:
     {
         for (AudioCacheEntry *entry : qAsConst(m_held))
             AudioCache::instance()->releaseEntry(entry);
+        QDir::setCurrent(m_previousDir);
     }
     void cleanup()
     {
@@ -381,6 +386,7 @@ private:
     QTemporaryDir m_dir;
     QString m_toneA;
     QString m_toneB;
+    QString m_previousDir;
     QList<AudioCacheEntry *> m_held;
     Project *m_project = nullptr;
 };
