@@ -2,13 +2,14 @@
 // objects, used while a deployment runs: the controller gets the project as it was when the
 // deployment started, and the edit is kept as if no deployment had run, leaving the project dirty.
 // A member added later is covered without a change here; one with a parameter type this test
-// has no value for fails until it gets one.
+// has no value for fails until it gets one. Built twice: against the test plug-in, whose memory is
+// the scene it was handed, and (DEPLOY_EDITS_ON_HALVORN) against the shipped plug-in writing to the
+// emulated Halvorn, whose memory is what the device stores.
 #include "audio/audiocache.h"
 #include "audio/audiocacheentry.h"
 #include "audio/wavfile.h"
 #include "controller/pluginloader.h"
 #include "controller/testplugin/scenedump.h"
-#include "controller/testplugin/testpluginfolder.h"
 #include "deploy/audiodecodewait.h"
 #include "deploy/sceneconverter.h"
 #include "outputs/audiooutput.h"
@@ -23,16 +24,107 @@
 
 #include <vxoutputplugininterface/audiooutput.h>
 
+#ifdef DEPLOY_EDITS_ON_HALVORN
+#include <halvornemulator.h>
+#else
+#include "controller/testplugin/testpluginfolder.h"
+#endif
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QSemaphore>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <functional>
+
 namespace {
+
+#ifdef DEPLOY_EDITS_ON_HALVORN
+// The shipped plug-in and the emulated Halvorn; a deployment is held at its first wait.
+class HeldController
+{
+public:
+    bool install()
+    {
+        Halvorn::Emulator::instance().reset();
+        Halvorn::DeviceEntry device;
+        device.serial = Serial;
+        Halvorn::Emulator::instance().setDevices({device});
+        if (!Halvorn::WaitRecorder::instance().install(QUILLON_PLUGIN_PATH))
+            return false;
+        Halvorn::WaitRecorder::instance().setCallback([this](int) {
+            if (!m_holdNext.exchange(false))
+                return;
+            m_holding = true;
+            m_held.release();
+            m_proceed.acquire();
+        });
+        return PluginLoader::setPluginFolder(QStringLiteral(QUILLON_PLUGIN_DIR));
+    }
+    void holdNext() { m_holdNext = true; }
+    bool waitHeld(int milliseconds) { return m_held.tryAcquire(1, milliseconds); }
+    void release()
+    {
+        m_holdNext = false;
+        if (m_holding.exchange(false))
+            m_proceed.release();
+    }
+    // The cells, the event stream and the audio files the device stores.
+    std::string memory() const
+    {
+        const Halvorn::ControllerMemory memory = Halvorn::Emulator::instance().memory(Serial);
+        std::string text;
+        for (const auto &cell : memory.cells)
+            text += "cell " + std::to_string(cell.first) + ' ' + std::to_string(cell.second) + '\n';
+        text += "events";
+        for (uint8_t byte : memory.eventStream)
+            text += ' ' + std::to_string(byte);
+        text += '\n';
+        for (const std::vector<uint8_t> &file : memory.audioFiles)
+            text += "file " + std::to_string(file.size()) + ' '
+                    + std::to_string(
+                            std::hash<std::string>()(std::string(file.begin(), file.end())))
+                    + '\n';
+        for (const std::string &error : memory.protocolErrors)
+            text += "protocol error " + error + '\n';
+        return text;
+    }
+
+private:
+    const std::wstring Serial = L"HV-EDITS-1";
+    std::atomic<bool> m_holdNext{false};
+    std::atomic<bool> m_holding{false};
+    QSemaphore m_held;
+    QSemaphore m_proceed;
+};
+#else
+// The test plug-in; a deployment is held as sendScene begins.
+class HeldController
+{
+public:
+    bool install()
+    {
+        if (!m_folder.addPlugin(plugin()) || !m_folder.install())
+            return false;
+        TestPluginFolder::configure(TestPluginFolder::halvorn());
+        return true;
+    }
+    void holdNext() { m_folder.holdNextScene(plugin()); }
+    bool waitHeld(int milliseconds) { return m_folder.waitHeld(plugin(), milliseconds); }
+    void release() { m_folder.release(plugin()); }
+    std::string memory() const { return m_folder.memory(plugin()).toStdString(); }
+
+private:
+    static QString plugin() { return QStringLiteral("plugin.so"); }
+    TestPluginFolder m_folder;
+};
+#endif
 
 // Members that end or start deployments themselves: their own tests cover them.
 const QSet<QByteArray> NotEdits = {"Project::cancelDeploy()", "Project.state"};
@@ -80,11 +172,10 @@ class TestDeployEdits : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_folder.addPlugin(plugin()));
-        QVERIFY(m_folder.install());
-        TestPluginFolder::configure(TestPluginFolder::halvorn());
+        QVERIFY(m_controller.install());
         PluginLoader::instance()->refreshControllers();
         QVERIFY(PluginLoader::instance()->selected());
+        QVERIFY(PluginLoader::instance()->selected()->online());
         QVERIFY(m_dir.isValid());
         // Sync to audio writes "syncToAudio.log" into the working directory.
         m_previousDir = QDir::currentPath();
@@ -112,7 +203,7 @@ private slots:
     }
     void cleanup()
     {
-        m_folder.release(plugin());
+        m_controller.release();
         ProjectFixture::reset();
     }
 
@@ -162,16 +253,25 @@ private slots:
         const std::string snapshot = sceneDump();
         const QString before = modelDump();
         const QStringList filesBefore = audioFiles();
-        QVERIFY(m_folder.holdNextScene(plugin()));
+        // What the controller holds after a deployment of this very project.
         m_project->deployProject();
-        QVERIFY(m_folder.waitHeld(plugin(), 10000));
+        QVERIFY(deploymentEnded());
+        QCOMPARE(m_project->deployResult(), Project::DEPLOY_SUCCEEDED);
+        const std::string stored = m_controller.memory();
+#ifndef DEPLOY_EDITS_ON_HALVORN
+        QCOMPARE(stored, snapshot);
+#endif
+
+        m_controller.holdNext();
+        m_project->deployProject();
+        QVERIFY(m_controller.waitHeld(10000));
         QVERIFY(edit(target, index, isProperty));
-        m_folder.release(plugin());
-        QTRY_COMPARE(m_project->state(), Project::READY);
+        m_controller.release();
+        QVERIFY(deploymentEnded());
         QCOMPARE(m_project->deployResult(), Project::DEPLOY_SUCCEEDED);
         QVERIFY(settle());
 
-        QCOMPARE(m_folder.memory(plugin()).toStdString(), snapshot);
+        QCOMPARE(m_controller.memory(), stored);
         QCOMPARE(m_project->findChildren<DeployThread *>().size(), 0);
         if (refused) {
             QCOMPARE(modelDump(), before);
@@ -221,6 +321,11 @@ private:
         return settle() && audio()->endTime() == 1000;
     }
 
+    bool deploymentEnded() const
+    {
+        return QTest::qWaitFor([this] { return m_project->state() == Project::READY; }, 10000);
+    }
+
     // Until no sync worker runs, no file decodes and every dropped object is gone.
     bool settle()
     {
@@ -234,9 +339,18 @@ private:
         return settled;
     }
 
-    Timeline *timeline() const { return m_project->timelineList().first(); }
-    Output *output(int n) const { return timeline()->outputList().at(n); }
-    AudioOutput *audio() const { return static_cast<AudioOutput *>(output(3)); }
+    Timeline *timeline() const
+    {
+        return m_project->timelineList().first();
+    }
+    Output *output(int n) const
+    {
+        return timeline()->outputList().at(n);
+    }
+    AudioOutput *audio() const
+    {
+        return static_cast<AudioOutput *>(output(3));
+    }
 
     QObject *object(const QString &target) const
     {
@@ -380,9 +494,7 @@ private:
         return files;
     }
 
-    static QString plugin() { return QStringLiteral("plugin.so"); }
-
-    TestPluginFolder m_folder;
+    HeldController m_controller;
     QTemporaryDir m_dir;
     QString m_toneA;
     QString m_toneB;
