@@ -37,6 +37,7 @@
 #include <QMetaProperty>
 #include <QSemaphore>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -262,6 +263,7 @@ private slots:
         QCOMPARE(stored, snapshot);
 #endif
 
+        QSignalSpy concluded(m_project, &Project::deployResultChanged);
         m_controller.holdNext();
         m_project->deployProject();
         QVERIFY(m_controller.waitHeld(10000));
@@ -272,7 +274,10 @@ private slots:
         QVERIFY(settle());
 
         QCOMPARE(m_controller.memory(), stored);
-        QCOMPARE(m_project->findChildren<DeployThread *>().size(), 0);
+        // One deployment ran: a second one, had it started, would have ended too.
+        QVERIFY(QTest::qWaitFor(
+                [this] { return m_project->findChildren<DeployThread *>().isEmpty(); }, 10000));
+        QCOMPARE(concluded.count(), 1);
         if (refused) {
             QCOMPARE(modelDump(), before);
             return;
