@@ -1,8 +1,8 @@
 // Converts a large show into the contract scene a deployment hands to the plug-in and prints
 // how long that takes and what the scene costs: 16 timelines of 3 minutes, each with the
 // connectors of a Halvorn (audio, six digital outputs, two relays, three servos).
-#include "controller/deploythread.h"
 #include "controller/pluginloader.h"
+#include "deploy/sceneconverter.h"
 #include "outputs/audiooutput.h"
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
@@ -97,7 +97,7 @@ int main(int argc, char *argv[])
         const size_t before = heapInUse();
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<Vx::Scene> scene = DeployThread::convertScene(project->timelineList());
+        std::unique_ptr<Vx::Scene> scene = SceneConverter::convertScene(project->timelineList());
         convertNs.push_back(timer.nsecsElapsed());
         sceneBytes = std::max(sceneBytes, heapInUse() - before);
         if (round == 0) {

@@ -1,6 +1,5 @@
 #include "kestracontroller.h"
 
-#include "deploymentabort.h"
 #include "scenepass.h"
 #include "sleephook.h"
 
@@ -246,31 +245,34 @@ int KestraController::hidWrite(const unsigned char *buf, int size)
     return hid_write(m_device, buf, static_cast<size_t>(size));
 }
 
-void KestraController::bumpProgress(Progress *progress)
+PluginError KestraController::bumpProgress(Progress *progress)
 {
     if (!progress)
-        return;
+        return PLUGIN_OK;
     progress->increment();
-    if (progress->isCancelled())
-        throw DeploymentAbort{PLUGIN_CANCELLED};
+    return progress->isCancelled() ? PLUGIN_CANCELLED : PLUGIN_OK;
 }
 
-int KestraController::sleepWithProgress(int ms, Progress *progress, bool calcProgress)
+PluginError KestraController::sleepWithProgress(int ms,
+                                                Progress *progress,
+                                                bool calcProgress,
+                                                int *chunks)
 {
-    int chunks = 0;
     while (ms > 0) {
         const int chunk = std::min(ms, 1000);
         ms -= chunk;
+        ++*chunks;
         if (!calcProgress) {
             Quillon::sleepMilliseconds(chunk);
-            bumpProgress(progress);
+            const PluginError result = bumpProgress(progress);
+            if (result != PLUGIN_OK)
+                return result;
         }
-        ++chunks;
     }
-    return chunks;
+    return PLUGIN_OK;
 }
 
-void KestraController::writeEvents(const std::vector<uint8_t> &records)
+PluginError KestraController::writeEvents(const std::vector<uint8_t> &records)
 {
     const size_t recordCount = records.size() / 4;
     size_t p = 0;
@@ -287,9 +289,10 @@ void KestraController::writeEvents(const std::vector<uint8_t> &records)
         p += taken;
         if (hidWrite(report, ReportSize) < 0) {
             qWarning("Writing the event stream to the controller failed");
-            throw DeploymentAbort{PLUGIN_NOT_CONNECTED};
+            return PLUGIN_NOT_CONNECTED;
         }
     }
+    return PLUGIN_OK;
 }
 
 PluginError KestraController::writeFiles(uint8_t identifier,
@@ -327,9 +330,11 @@ PluginError KestraController::writeFiles(uint8_t identifier,
             }
             ++reports;
             if (reports % 4 == 0) {
-                if (!calcProgress)
-                    bumpProgress(progress);
-                else if (progressMax)
+                if (!calcProgress) {
+                    const PluginError result = bumpProgress(progress);
+                    if (result != PLUGIN_OK)
+                        return result;
+                } else if (progressMax)
                     ++*progressMax;
             }
         } while (got == requested);

@@ -62,8 +62,8 @@ public:
     const std::wstring &serial() const { return m_serial; }
     bool hasDevice() const { return m_device != nullptr; }
 
-    // The command layer a deployment is built from. Operations that take a Progress abort the
-    // running pass by throwing DeploymentAbort.
+    // The command layer a deployment is built from. None of these throws: they answer with the
+    // error, and the scene pass, which alone throws DeploymentAbort, ends itself with it.
     VxOutputPluginInterface::PluginError sendImmediateCommand(Command command, int8_t timeline);
     VxOutputPluginInterface::PluginError immediateCommandWrapper(Command command,
                                                                  int index,
@@ -74,9 +74,13 @@ public:
     VxOutputPluginInterface::PluginError writeSequence(
             int &offset, uint8_t cmd, uint8_t src, uint8_t dest, uint32_t data);
     int hidWrite(const unsigned char *buf, int size);
-    void bumpProgress(VxOutputPluginInterface::Progress *progress);
-    int sleepWithProgress(int ms, VxOutputPluginInterface::Progress *progress, bool calcProgress);
-    void writeEvents(const std::vector<uint8_t> &records);
+    // One step done; PLUGIN_CANCELLED when the user has asked to stop.
+    VxOutputPluginInterface::PluginError bumpProgress(VxOutputPluginInterface::Progress *progress);
+    // Sleeps ms in steps of at most a second, one progress step each, and counts the steps in
+    // chunks; the counting pass (calcProgress) only counts.
+    VxOutputPluginInterface::PluginError sleepWithProgress(
+            int ms, VxOutputPluginInterface::Progress *progress, bool calcProgress, int *chunks);
+    VxOutputPluginInterface::PluginError writeEvents(const std::vector<uint8_t> &records);
     VxOutputPluginInterface::PluginError writeFiles(uint8_t identifier,
                                                     const std::vector<std::string> &fileNames,
                                                     VxOutputPluginInterface::Progress *progress,

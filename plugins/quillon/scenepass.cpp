@@ -90,8 +90,11 @@ void ScenePass::runSteps()
         writeTimelineTable(*timelines[k]);
         step();
     }
-    if (!m_calcProgress)
-        m_controller.writeEvents(m_events);
+    if (!m_calcProgress) {
+        const PluginError result = m_controller.writeEvents(m_events);
+        if (result != PLUGIN_OK)
+            throw DeploymentAbort{result};
+    }
     step();
 
     if (m_sendAudio)
@@ -285,13 +288,20 @@ void ScenePass::step()
 {
     if (m_calcProgress)
         ++m_steps;
-    else
-        m_controller.bumpProgress(m_progress);
+    else if (m_controller.bumpProgress(m_progress) != PLUGIN_OK)
+        throw DeploymentAbort{PLUGIN_CANCELLED};
 }
 
 void ScenePass::wait(int ms)
 {
-    m_steps += m_controller.sleepWithProgress(ms, m_progress, m_calcProgress);
+    int chunks = 0;
+    const PluginError result = m_controller.sleepWithProgress(ms,
+                                                              m_progress,
+                                                              m_calcProgress,
+                                                              &chunks);
+    m_steps += chunks;
+    if (result != PLUGIN_OK)
+        throw DeploymentAbort{result};
 }
 
 void ScenePass::text(const char *text)

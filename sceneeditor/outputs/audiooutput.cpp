@@ -6,7 +6,6 @@
 #include "audio/mediaaudioplayer.h"
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
-#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/timeline.h"
 
@@ -86,8 +85,6 @@ void AudioOutput::setPlayer(AudioPlayer *player)
 
 void AudioOutput::setFile(const QString &file)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_loadAttempts = 0;
     // The attempts of the previous file say nothing about this one.
     errorHolder()->clearError(ErrorHolder::FAILED_TO_LOAD_AUDIO);
@@ -102,6 +99,8 @@ void AudioOutput::setFile(const QString &file)
     if (files->totalSize() == totalBefore)
         onTotalAudioSizeChanged(files->totalSize());
     emit fileChanged(file);
+    // The path is saved and deployed: another file of the same length changes nothing else.
+    emit outputChanged();
 
     AudioCache *cache = AudioCache::instance();
     // The new reference is taken first, so that writing the same path again keeps its decoded
@@ -122,8 +121,6 @@ void AudioOutput::setFile(const QString &file)
 
 void AudioOutput::setStartTime(int startTime)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_startTime = startTime;
     emit startTimeChanged(startTime);
     emit outputChanged();
@@ -131,7 +128,7 @@ void AudioOutput::setStartTime(int startTime)
 
 void AudioOutput::setEndTime(int endTime)
 {
-    if (endTime == m_endTime || Project::instance()->isDeploying())
+    if (endTime == m_endTime)
         return;
     m_endTime = endTime;
     emit endTimeChanged(endTime);
@@ -145,8 +142,6 @@ int AudioOutput::duration() const
 
 void AudioOutput::setVolume(int volume)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_volume = volume;
     if (m_player)
         m_player->setVolume(volume);

@@ -5,8 +5,6 @@
 
 #include <QDebug>
 
-#include <memory>
-
 std::atomic<int> AudioSyncThread::s_liveCount{0};
 
 AudioSyncThread::AudioSyncThread(Output *owner)
@@ -70,20 +68,6 @@ void AudioSyncThread::writeWhenReady(const Guard &guard, const std::function<voi
         qDebug() << "Sync to audio: the output went away; its result is dropped";
         return;
     }
-    Project *project = Project::instance();
-    if (project->state() != Project::DEPLOYING) {
-        write(guard.owner.data());
-        return;
-    }
-    // The deployment thread reads the slices without a lock.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(project,
-                                   &Project::stateChanged,
-                                   guard.owner.data(),
-                                   [guard, write, connection](Project::ProjectState state) {
-                                       if (state == Project::DEPLOYING)
-                                           return;
-                                       QObject::disconnect(*connection);
-                                       writeWhenReady(guard, write);
-                                   });
+    // Also while a deployment runs: it sends a snapshot, and the change keeps the project dirty.
+    write(guard.owner.data());
 }

@@ -27,8 +27,7 @@ protected:
     // Runs read with the owner on the GUI thread and waits for it. False, without running it,
     // when the owner is gone.
     bool readOwner(const std::function<void(Output *owner)> &read);
-    // Hands write over to the GUI thread, which runs it with the owner unless the owner is gone;
-    // while a deployment reads the model, it waits for the deployment to end.
+    // Hands write over to the GUI thread, which runs it with the owner unless the owner is gone.
     void writeOwner(std::function<void(Output *owner)> write);
 
 private:

@@ -1,7 +1,6 @@
 #include "servooutput.h"
 
 #include "audiooutput.h"
-#include "project/project.h"
 #include "project/projectfile.h"
 #include "servoavgaudiothread.h"
 
@@ -21,8 +20,6 @@ ServoOutput::ServoOutput(
 
 void ServoOutput::setMin(int min)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_min = min;
     clampAll();
     emit minChanged(min);
@@ -31,8 +28,6 @@ void ServoOutput::setMin(int min)
 
 void ServoOutput::setMax(int max)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_max = max;
     clampAll();
     emit maxChanged(max);
@@ -41,8 +36,6 @@ void ServoOutput::setMax(int max)
 
 void ServoOutput::setInverted(bool inverted)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_inverted = inverted;
     emit invertedChanged(inverted);
     emit outputChanged();
@@ -50,8 +43,6 @@ void ServoOutput::setInverted(bool inverted)
 
 void ServoOutput::setRange(int range)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_range = range;
     clampAll();
     emit outputChanged();
@@ -60,8 +51,6 @@ void ServoOutput::setRange(int range)
 
 void ServoOutput::setNeutral(int neutral)
 {
-    if (Project::instance()->isDeploying())
-        return;
     // Not edited by the user: it does not make the project unsaved.
     m_neutral = neutral;
     emit neutralChanged(neutral);

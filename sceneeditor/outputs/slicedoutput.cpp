@@ -1,7 +1,6 @@
 #include "slicedoutput.h"
 
 #include "audiooutput.h"
-#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/timeline.h"
 #include "slicedavgaudiothread.h"
@@ -41,8 +40,6 @@ int SlicedOutput::runEnd(int index, int numSlices) const
 
 bool SlicedOutput::importFromClipboard()
 {
-    if (Project::instance()->isDeploying())
-        return false;
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
     QList<int> values;

@@ -15,10 +15,9 @@ SlicedValue::SlicedValue(int value, bool selected, QObject *parent)
 
 void SlicedValue::setValue(int value)
 {
-    Project *project = Project::instance();
-    // A deployment may be reading the value on its own thread.
-    if (value == m_value || project->isDeploying())
+    if (value == m_value)
         return;
+    Project *project = Project::instance();
     m_value = value;
     project->setSaveDirty(true);
     project->setDeployDirty(true);

@@ -97,7 +97,8 @@ void badToken(QXmlStreamReader &reader)
 
 void Project::loadProject()
 {
-    // The deployment thread is reading these very timelines.
+    // Opening selects the file's controller, and the running deployment is writing to the
+    // selected one.
     if (m_state == DEPLOYING) {
         qDebug("Project::load refused while deploying");
         emit loadFailed(tr("A project cannot be opened while a deployment is running."));

@@ -1,7 +1,12 @@
 #include "project.h"
 
-#include "controller/deploythread.h"
 #include "controller/pluginloader.h"
+#include "deploy/audiodecodewait.h"
+#include "deploy/deploythread.h"
+#include "deploy/sceneconverter.h"
+#include "programversion.h"
+
+#include <vxoutputplugininterface/scene.h>
 
 #include <QFile>
 #include <QList>
@@ -33,7 +38,7 @@ QList<QObject *> Project::timelines() const
 
 void Project::addTimeline()
 {
-    if (m_timelines.size() >= maxTimelines || isDeploying())
+    if (m_timelines.size() >= maxTimelines)
         return;
     auto *timeline = new Timeline();
     timeline->setName(defaultTimelineName());
@@ -57,7 +62,7 @@ QString Project::defaultTimelineName() const
 
 void Project::removeTimeline(int index)
 {
-    if (index < 0 || index >= m_timelines.size() || isDeploying())
+    if (index < 0 || index >= m_timelines.size())
         return;
     delete m_timelines.at(index);
     m_timelines.removeAt(index);
@@ -67,8 +72,6 @@ void Project::removeTimeline(int index)
 
 void Project::clearTimelines()
 {
-    if (isDeploying())
-        return;
     dropTimelines();
 }
 
@@ -90,8 +93,6 @@ int Project::getTimelineIndex(Timeline *timeline) const
 
 void Project::resetProject()
 {
-    if (isDeploying())
-        return;
     dropTimelines();
     addTimeline();
     setLocalFilename(QString());
@@ -111,7 +112,7 @@ void Project::setLocalFilename(const QString &path)
 
 QString Project::version() const
 {
-    return QStringLiteral("1.3.27");
+    return QStringLiteral(ZANTIRO_VERSION);
 }
 
 void Project::setState(ProjectState state)
@@ -172,9 +173,28 @@ void Project::deployProject(bool sendAudio, bool forPlayback)
         return;
     m_progress.reset();
     setState(DEPLOYING);
+    Controller *controller = PluginLoader::instance()->selected();
+    if (!controller || AudioDecodeWait::decoding(*this).isEmpty()) {
+        startDeployThread(controller, sendAudio, forPlayback);
+        return;
+    }
+    // A track still decoding has no end time yet: the snapshot waits for it.
+    m_progress.setText("Reading audio files...");
+    auto *wait = new AudioDecodeWait(this);
+    m_audioWait = wait;
+    connect(wait, &AudioDecodeWait::done, this, [this, wait, controller, sendAudio, forPlayback] {
+        wait->deleteLater();
+        startDeployThread(controller, sendAudio, forPlayback);
+    });
+    wait->start();
+}
+
+void Project::startDeployThread(Controller *controller, bool sendAudio, bool forPlayback)
+{
     auto *thread = new DeployThread(this,
                                     &m_progress,
-                                    PluginLoader::instance()->selected(),
+                                    controller,
+                                    SceneConverter::convertScene(m_timelines),
                                     sendAudio,
                                     forPlayback);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -197,6 +217,9 @@ void Project::cancelDeploy()
         return;
     m_progress.cancel();
     emit deployCompleted(true);
+    // A deployment still waiting for audio goes on to its thread, which ends it as cancelled.
+    if (m_audioWait)
+        m_audioWait->stop();
 }
 
 void Project::onTimelinesChanged(QList<QObject *>)

@@ -1,18 +1,34 @@
 #pragma once
 
 #include "commentholder.h"
-#include "controller/projectprogress.h"
+#include "deploy/projectprogress.h"
 #include "playback/sceneplayback.h"
 #include "timeline.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class AudioDecodeWait;
+class Controller;
 class QIODevice;
 
-// The root of the model: the scene being authored, its file, deployment state and dirty flags.
+// The root of the model, one per process (instance()): the scene being authored, its file, its
+// deployment and the dirty flags every other model object reports its changes to.
+//
+// Owns its timelines (each with its outputs, transition, comments and playback clock), the scene
+// comments (QObject children), the scene playback clock, the progress sink lent to plug-ins and,
+// while one runs, the deployment's wait for audio decoding and its thread (QObject children, gone
+// with deleteLater when they are done). Removed timelines are deleted at once; timelines dropped
+// by clear, New or Open go with deleteLater, so that whoever showed or played them has seen the
+// new list first.
+//
+// A deployment converts the timelines into a contract scene on this thread and hands only that
+// snapshot to its thread: the model may be edited while it runs, and such an edit keeps
+// deployDirty set. What the running deployment uses itself is refused meanwhile: a second
+// deployment, and opening a project (which selects the file's controller).
 class Project : public CommentHolder
 {
     Q_OBJECT
@@ -65,7 +81,6 @@ public:
     QString progressText() const { return m_progress.text(); }
     ProjectProgress *progressSink() { return &m_progress; }
     ScenePlayback *playback() { return &m_playback; }
-    // While a deployment reads the model on its own thread, edits of what it reads are refused.
     bool isDeploying() const { return m_state == DEPLOYING; }
     bool canPlay() const { return m_canPlay; }
     void setCanPlay(bool canPlay);
@@ -137,6 +152,8 @@ private:
 
     QString defaultTimelineName() const;
     void dropTimelines();
+    // Converts the project as it is now and starts the deployment's thread with it.
+    void startDeployThread(Controller *controller, bool sendAudio, bool forPlayback);
 
     QList<Timeline *> m_timelines;
     QString m_filename;
@@ -151,4 +168,5 @@ private:
     quint64 m_audioDirtyMarks = 0;
     DeployResult m_deployResult = DEPLOY_NONE;
     QString m_deployMessage;
+    QPointer<AudioDecodeWait> m_audioWait;
 };

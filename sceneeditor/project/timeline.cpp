@@ -33,7 +33,7 @@ void Timeline::setName(const QString &name)
 
 void Timeline::setRightRange(int rightRange)
 {
-    if (rightRange == m_rightRange || Project::instance()->isDeploying())
+    if (rightRange == m_rightRange)
         return;
     m_rightRange = rightRange;
     emit rightRangeChanged(rightRange);
@@ -51,8 +51,6 @@ QList<QObject *> Timeline::outputs() const
 
 void Timeline::addOutput(int controllerOutputIndex)
 {
-    if (Project::instance()->isDeploying())
-        return;
     const Controller *controller = PluginLoader::instance()->selected();
     if (!controller)
         return;
@@ -71,7 +69,7 @@ void Timeline::addOutput(int controllerOutputIndex)
 void Timeline::removeOutput(Output *output)
 {
     const int at = m_outputs.indexOf(output);
-    if (at < 0 || Project::instance()->isDeploying())
+    if (at < 0)
         return;
     delete output;
     m_outputs.removeAt(at);

@@ -17,8 +17,6 @@ Transition::Transition(QObject *parent)
 
 void Transition::setDestinationIndices(const QList<int> &indices)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_destinationIndices = indices;
     emit destIndicesChanged(m_destinationIndices);
     emit transitionChanged();
@@ -26,8 +24,6 @@ void Transition::setDestinationIndices(const QList<int> &indices)
 
 void Transition::setTriggerIndex(int index)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_triggerIndex = index;
     emit triggerIndexChanged(index);
     emit transitionChanged();
@@ -35,8 +31,6 @@ void Transition::setTriggerIndex(int index)
 
 void Transition::setTriggerDelay(int delay)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_triggerDelay = delay;
     emit triggerDelayChanged(delay);
     emit transitionChanged();
@@ -44,8 +38,6 @@ void Transition::setTriggerDelay(int delay)
 
 void Transition::setType(TransitionType type)
 {
-    if (Project::instance()->isDeploying())
-        return;
     m_type = type;
     emit typeChanged(type);
     emit transitionChanged();

@@ -202,6 +202,24 @@ private slots:
         QCOMPARE(AudioCache::instance()->entryCount(), 0);
     }
 
+    void anotherFileOfTheSameLengthMarksTheProjectChanged()
+    {
+        const QString copy = m_dir.filePath(QStringLiteral("two seconds, again.wav"));
+        QVERIFY(QFile::exists(copy) || QFile::copy(m_twoSeconds, copy));
+        auto output = makeAudio();
+        output->setPlayer(new FakeAudioPlayer());
+        output->setFile(m_twoSeconds);
+        QVERIFY(waitLoaded(output->cacheEntry()));
+        clearDirty();
+        QSignalSpy changed(output.get(), &Output::outputChanged);
+        output->setFile(copy);
+        QVERIFY(waitLoaded(output->cacheEntry()));
+        QCOMPARE(output->endTime(), 2000);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(Project::instance()->saveDirty());
+        QVERIFY(Project::instance()->deployDirty());
+    }
+
     void propertyWrites_data()
     {
         QTest::addColumn<QString>("property");

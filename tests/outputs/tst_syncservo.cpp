@@ -2,6 +2,7 @@
 #include "audio/audiofileutil.h"
 #include "outputs/servoavgaudiothread.h"
 #include "project/project.h"
+#include "projectfixture.h"
 #include "syncfixture.h"
 
 #include <QDir>
@@ -95,9 +96,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(workersDone());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Project::instance()->setState(Project::READY);
-        AudioFileUtil::instance()->clear();
+        ProjectFixture::reset();
         QCOMPARE(AudioCache::instance()->entryCount(), 0);
     }
 
@@ -316,23 +315,22 @@ private slots:
         QVERIFY(!project->saveDirty());
     }
 
-    void aDeploymentHoldsTheResultBackUntilItEnds()
+    void aResultDuringADeploymentIsAppliedAtOnce()
     {
+        // The deployment sends a snapshot: the result goes into the model and leaves the
+        // project dirty for the next deployment.
         Scene scene(m_audio);
         QVERIFY(scene.audio);
         QSignalSpy done(scene.servo, &SlicedOutput::valuesChanged);
         Project::instance()->setState(Project::DEPLOYING);
+        Project::instance()->setDeployDirty(false);
         scene.servo->syncToAudio(true, AudioFileUtil::MAX_SAMPLE, 0.0, 0.0, 0.0);
         QVERIFY(workersDone());
-        QCOMPARE(done.count(), 0);
-        QCOMPARE(scene.servo->getValue(15), 7);
-        Project::instance()->setState(Project::READY);
         QCOMPARE(scene.servo->getValue(15), 90);
-        const int reports = done.count();
-        QVERIFY(reports > 0);
-        // Once only.
+        QVERIFY(done.count() > 0);
+        QVERIFY(Project::instance()->deployDirty());
+        // Applied once: the end of the deployment does not bring it back.
         scene.servo->setValue(15, 7);
-        Project::instance()->setState(Project::DEPLOYING);
         Project::instance()->setState(Project::READY);
         QCOMPARE(scene.servo->getValue(15), 7);
     }

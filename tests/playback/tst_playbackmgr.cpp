@@ -6,6 +6,7 @@
 #include "plugincalls.h"
 #include "project/project.h"
 #include "project/timeline.h"
+#include "projectfixture.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -48,8 +49,7 @@ private slots:
         Project *project = Project::instance();
         QTRY_COMPARE(project->state(), Project::READY);
         QVERIFY(!m_manager->currentClock());
-        project->clearTimelines();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProjectFixture::reset();
     }
 
     void playSceneDeploysForPlaybackThenStartsTheScene()

@@ -3,6 +3,7 @@
 #include "playback/timelineplayback.h"
 #include "project/project.h"
 #include "project/timeline.h"
+#include "projectfixture.h"
 #include "recordingoutput.h"
 
 #include <QSignalSpy>
@@ -34,9 +35,7 @@ private slots:
     void cleanup()
     {
         m_scene->stop();
-        Project *project = Project::instance();
-        project->clearTimelines();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProjectFixture::reset();
         m_log.clear();
         m_outputLog.clear();
     }

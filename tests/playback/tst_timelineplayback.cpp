@@ -5,6 +5,7 @@
 #include "plugincalls.h"
 #include "project/project.h"
 #include "project/timeline.h"
+#include "projectfixture.h"
 #include "recordingoutput.h"
 
 #include <QSignalSpy>
@@ -42,13 +43,7 @@ private slots:
         m_log.clear();
         m_calls->take();
     }
-    void cleanup()
-    {
-        Project *project = Project::instance();
-        project->setState(Project::READY);
-        project->clearTimelines();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { ProjectFixture::reset(); }
 
     void stopReturnsToWherePlaybackBegan()
     {

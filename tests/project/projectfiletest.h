@@ -145,13 +145,3 @@ inline bool loadDocument(const QByteArray &document)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return loaded;
 }
-
-// Leaves the project singleton empty: no timelines, no scene comments, no file name.
-inline void emptyProject()
-{
-    Project *project = Project::instance();
-    project->clearTimelines();
-    project->clearComments();
-    project->setLocalFilename(QString());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}

@@ -1,6 +1,7 @@
 #include "project/comment.h"
 #include "project/project.h"
 #include "project/timeline.h"
+#include "projectfixture.h"
 
 #include <QFile>
 #include <QPointer>
@@ -14,20 +15,8 @@ class TestProject : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_project = Project::instance();
-        m_project->clearTimelines();
-        flushDeletes();
-    }
-    void cleanup()
-    {
-        m_project->clearTimelines();
-        flushDeletes();
-        m_project->setLocalFilename(QString());
-        m_project->setState(Project::READY);
-        m_project->progressSink()->reset();
-    }
+    void init() { m_project = ProjectFixture::reset(); }
+    void cleanup() { ProjectFixture::reset(); }
 
     void instanceIsOneObjectWithDefaults()
     {

@@ -2,6 +2,7 @@
 #include "controller/testplugin/testpluginfolder.h"
 #include "outputs/audiooutput.h"
 #include "projectfiletest.h"
+#include "projectfixture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,9 +51,9 @@ private slots:
         PluginLoader::instance()->refreshControllers();
         PluginLoader::instance()->selectController(pluginName(), QStringLiteral("Full"));
         QCOMPARE(PluginLoader::instance()->selected()->name(), QStringLiteral("Full"));
-        emptyProject();
+        ProjectFixture::reset();
     }
-    void cleanup() { emptyProject(); }
+    void cleanup() { ProjectFixture::reset(); }
 
     void writerLayout()
     {

@@ -1,6 +1,7 @@
 #include "controller/pluginloader.h"
 #include "project/projectfile.h"
 #include "projectfiletest.h"
+#include "projectfixture.h"
 
 #include <QDir>
 #include <QPointer>
@@ -21,12 +22,11 @@ private slots:
         QCOMPARE(PluginLoader::instance()->selected(), nullptr);
         qRegisterMetaType<QList<QObject *>>();
     }
-    void init() { emptyProject(); }
+    void init() { ProjectFixture::reset(); }
     void cleanup()
     {
         ProjectFile::limits() = ProjectFile::Limits();
-        Project::instance()->setState(Project::READY);
-        emptyProject();
+        ProjectFixture::reset();
     }
 
     // The view and the playback may hold the old timelines and comments: they are told of

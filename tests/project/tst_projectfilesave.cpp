@@ -1,5 +1,6 @@
 #include "controller/pluginloader.h"
 #include "projectfiletest.h"
+#include "projectfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +23,8 @@ private slots:
         QVERIFY(PluginLoader::setPluginFolder(QDir(m_dir.path()).filePath("none")));
         QCOMPARE(PluginLoader::instance()->selected(), nullptr);
     }
-    void init() { emptyProject(); }
-    void cleanup() { emptyProject(); }
+    void init() { ProjectFixture::reset(); }
+    void cleanup() { ProjectFixture::reset(); }
 
     void failedSaveKeepsTheOldFile_data()
     {

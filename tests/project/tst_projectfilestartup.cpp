@@ -2,6 +2,7 @@
 #include "app/qtquick2applicationviewer.h"
 #include "controller/pluginloader.h"
 #include "projectfiletest.h"
+#include "projectfixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,8 +22,8 @@ private slots:
         QVERIFY(PluginLoader::setPluginFolder(QDir(m_dir.path()).filePath("none")));
     }
     // The main view adds the first timeline itself.
-    void init() { emptyProject(); }
-    void cleanup() { emptyProject(); }
+    void init() { ProjectFixture::reset(); }
+    void cleanup() { ProjectFixture::reset(); }
 
     void startup_data()
     {
@@ -67,7 +68,7 @@ private slots:
 private:
     static void writeProject(const QString &path)
     {
-        emptyProject();
+        ProjectFixture::reset();
         Project *project = Project::instance();
         project->addTimeline();
         project->addTimeline();
@@ -75,7 +76,7 @@ private:
         project->timelineList().at(1)->setName(QStringLiteral("Hall"));
         project->setLocalFilename(path);
         project->saveProject();
-        emptyProject();
+        ProjectFixture::reset();
     }
 
     QTemporaryDir m_dir;

@@ -5,12 +5,19 @@
 //   outputs: comma separated kinds A D R S W, each optionally followed by ':' and a name
 //   triggers: comma separated kinds i m w (digital input, motion, wireless), likewise
 // Connector n (counted over outputs, and over triggers) sits on side n % 4 at offset 10 (n + 1).
+// What the controller was sent last is kept as its memory (dumpScene), and a test may hold the
+// next sendScene until it lets it go, to change the project while the deployment runs.
+#include "scenedump.h"
+
 #include <vxoutputplugininterface.h>
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +27,15 @@ namespace {
 
 std::string g_calls;
 std::string g_fileName;
+
+// The gate of a held sendScene and the controller's memory; sendScene runs on the program's
+// deployment thread while the test reads on its own.
+std::mutex g_mutex;
+std::condition_variable g_changed;
+bool g_holdNext = false;
+bool g_held = false;
+bool g_released = false;
+std::string g_memory;
 
 // The file this copy of the library was loaded from, so that copies tell themselves apart.
 std::string ownFileName()
@@ -168,6 +184,19 @@ public:
     const std::string &getImage() override { return m_description.image; }
     PluginError sendScene(Scene *scene, bool sendAudio, bool forPlayback, Progress *) override
     {
+        {
+            std::unique_lock<std::mutex> lock(g_mutex);
+            if (g_holdNext) {
+                g_holdNext = false;
+                g_held = true;
+                g_changed.notify_all();
+                g_changed.wait(lock, [] { return g_released; });
+                g_held = false;
+                g_released = false;
+            }
+            // Read after the hold: a scene that changed meanwhile shows here.
+            g_memory = scene ? dumpScene(*scene) : std::string();
+        }
         g_calls += "sendScene " + m_description.id + " "
                    + std::to_string(scene ? scene->timelines.size() : 0)
                    + (sendAudio ? " audio" : "") + (forPlayback ? " playback" : "") + ";";
@@ -244,4 +273,36 @@ extern "C" __attribute__((visibility("default"))) Plugin *getPluginInstance()
 extern "C" __attribute__((visibility("default"))) const char *zantiroTestPluginCalls()
 {
     return g_calls.c_str();
+}
+
+// The next sendScene waits, once it has begun, until zantiroTestPluginRelease().
+extern "C" __attribute__((visibility("default"))) void zantiroTestPluginHoldNextScene()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_holdNext = true;
+    g_released = false;
+}
+
+// Whether a sendScene is being held, waiting up to milliseconds for one to arrive.
+extern "C" __attribute__((visibility("default"))) bool zantiroTestPluginWaitHeld(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(g_mutex);
+    return g_changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return g_held; });
+}
+
+extern "C" __attribute__((visibility("default"))) void zantiroTestPluginRelease()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_holdNext = false;
+    g_released = true;
+    g_changed.notify_all();
+}
+
+// The scene of the last sendScene, as dumpScene writes it.
+extern "C" __attribute__((visibility("default"))) const char *zantiroTestPluginMemory()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    static std::string copy;
+    copy = g_memory;
+    return copy.c_str();
 }

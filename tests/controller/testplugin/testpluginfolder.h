@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -49,7 +50,41 @@ public:
         return id + (online ? "|1" : "|0") + "|4194304|halvorn.png|A,D,D,D,D,D,D,R,R,S,S,S|i";
     }
 
+    // The test hooks of the copy loaded from fileName (see testplugin.cpp).
+    QString calls(const QString &fileName) const
+    {
+        auto fn = reinterpret_cast<const char *(*) ()>(hook(fileName, "zantiroTestPluginCalls"));
+        return fn ? QString::fromLatin1(fn()) : QStringLiteral("<no such library>");
+    }
+    QString memory(const QString &fileName) const
+    {
+        auto fn = reinterpret_cast<const char *(*) ()>(hook(fileName, "zantiroTestPluginMemory"));
+        return fn ? QString::fromLatin1(fn()) : QStringLiteral("<no such library>");
+    }
+    bool holdNextScene(const QString &fileName) const
+    {
+        auto fn = reinterpret_cast<void (*)()>(hook(fileName, "zantiroTestPluginHoldNextScene"));
+        if (fn)
+            fn();
+        return fn != nullptr;
+    }
+    bool waitHeld(const QString &fileName, int milliseconds) const
+    {
+        auto fn = reinterpret_cast<bool (*)(int)>(hook(fileName, "zantiroTestPluginWaitHeld"));
+        return fn && fn(milliseconds);
+    }
+    void release(const QString &fileName) const
+    {
+        if (auto fn = reinterpret_cast<void (*)()>(hook(fileName, "zantiroTestPluginRelease")))
+            fn();
+    }
+
 private:
+    QFunctionPointer hook(const QString &fileName, const char *symbol) const
+    {
+        return QLibrary(m_dir.filePath(fileName)).resolve(symbol);
+    }
+
     bool copy(const char *library, const QString &fileName)
     {
         const QString target = m_dir.filePath(fileName);

@@ -10,35 +10,29 @@
 class Controller;
 class Project;
 class ProjectProgress;
-class Timeline;
-class Transition;
 
 namespace VxOutputPluginInterface {
 struct Scene;
-struct Timeline;
-struct Transition;
 } // namespace VxOutputPluginInterface
 
-// One deployment: converts the project into a contract scene on its own thread, hands it to
-// the controller and, back on the project's thread, ends the deployment with its outcome.
+// One deployment: hands a snapshot of the project to the controller on its own thread and, back
+// on the project's thread, ends the deployment with its outcome. The thread touches the snapshot,
+// the controller and the progress sink only, so the model stays free to change meanwhile.
 class DeployThread : public QThread
 {
     Q_OBJECT
 
 public:
-    // Made on the project's thread. The controller is the one selected when the deployment was
-    // asked for; none ends the deployment at once.
+    // Made on the project's thread, right after the scene was converted: a change of the project
+    // from here on is not in the scene and leaves the project dirty. The controller is the one
+    // selected when the deployment was asked for; none ends the deployment at once.
     DeployThread(Project *project,
                  ProjectProgress *progress,
                  Controller *controller,
+                 std::unique_ptr<VxOutputPluginInterface::Scene> scene,
                  bool sendAudio,
                  bool forPlayback);
-
-    // The caller owns what these return. Outputs without a record are left out.
-    static std::unique_ptr<VxOutputPluginInterface::Scene> convertScene(
-            const QList<Timeline *> &timelines);
-    static VxOutputPluginInterface::Timeline *convertTimeline(const Timeline &timeline);
-    static VxOutputPluginInterface::Transition *convertTransition(const Transition &transition);
+    ~DeployThread() override;
 
     // What the user is told when a deployment ends with this result.
     static QString resultMessage(VxOutputPluginInterface::PluginError result);
@@ -52,9 +46,10 @@ private:
     Project *m_project;
     ProjectProgress *m_progress;
     Controller *m_controller;
+    std::unique_ptr<VxOutputPluginInterface::Scene> m_scene;
     bool m_sendAudio;
     bool m_forPlayback;
-    // The project's dirty marks when the deployment was asked for.
+    // The project's dirty marks when the scene was converted.
     quint64 m_deployMarks;
     quint64 m_audioMarks;
 };

@@ -1,71 +1,36 @@
 #include "deploythread.h"
 
-#include "controller.h"
-#include "outputs/output.h"
+#include "controller/controller.h"
 #include "project/project.h"
-#include "project/timeline.h"
-#include "project/transition.h"
 #include "projectprogress.h"
 
 #include <vxoutputplugininterface/scene.h>
 
 #include <QMetaObject>
 
-#include <algorithm>
-
 namespace Vx = VxOutputPluginInterface;
 
 DeployThread::DeployThread(Project *project,
                            ProjectProgress *progress,
                            Controller *controller,
+                           std::unique_ptr<Vx::Scene> scene,
                            bool sendAudio,
                            bool forPlayback)
     : QThread(project)
     , m_project(project)
     , m_progress(progress)
     , m_controller(controller)
+    , m_scene(std::move(scene))
     , m_sendAudio(sendAudio)
     , m_forPlayback(forPlayback)
     , m_deployMarks(project->deployDirtyMarks())
     , m_audioMarks(project->audioDirtyMarks())
-{}
-
-std::unique_ptr<Vx::Scene> DeployThread::convertScene(const QList<Timeline *> &timelines)
 {
-    auto scene = std::make_unique<Vx::Scene>();
-    scene->timelines.reserve(size_t(timelines.size()));
-    for (const Timeline *timeline : timelines)
-        scene->timelines.push_back(convertTimeline(*timeline));
-    return scene;
+    if (!m_scene)
+        m_scene = std::make_unique<Vx::Scene>();
 }
 
-Vx::Timeline *DeployThread::convertTimeline(const Timeline &timeline)
-{
-    auto *converted = new Vx::Timeline();
-    converted->length = uint32_t(std::max(timeline.rightRange(), 0));
-    converted->transitions.push_back(convertTransition(*timeline.transition()));
-    for (const Output *output : timeline.outputList()) {
-        if (Vx::Output *record = output->toPluginOutput())
-            converted->outputs.push_back(record);
-    }
-    return converted;
-}
-
-Vx::Transition *DeployThread::convertTransition(const Transition &transition)
-{
-    auto *converted = new Vx::Transition();
-    converted->type = Vx::TransitionType(transition.type());
-    const QList<int> destinations = transition.destinationIndices();
-    converted->destinationCount = uint8_t(destinations.size());
-    if (converted->destinationCount > 0) {
-        converted->destinations = new uint8_t[converted->destinationCount];
-        for (int i = 0; i < converted->destinationCount; ++i)
-            converted->destinations[i] = uint8_t(destinations.at(i));
-    }
-    converted->triggerIndex = uint8_t(transition.triggerIndex());
-    converted->triggerDelay = uint16_t(transition.triggerDelay() / 50);
-    return converted;
-}
+DeployThread::~DeployThread() = default;
 
 QString DeployThread::resultMessage(Vx::PluginError result)
 {
@@ -94,13 +59,13 @@ void DeployThread::run()
 {
     Vx::PluginError result = Vx::PLUGIN_OK;
     if (m_controller) {
-        std::unique_ptr<Vx::Scene> scene = convertScene(m_project->timelineList());
-        // A cancel while the scene was built would be cleared by the plug-in's own reset.
+        // A cancel before the thread started would be cleared by the plug-in's own reset.
         if (m_progress->isCancelled())
             result = Vx::PLUGIN_CANCELLED;
         else
-            result = m_controller->sendScene(scene.get(), m_sendAudio, m_forPlayback, m_progress);
+            result = m_controller->sendScene(m_scene.get(), m_sendAudio, m_forPlayback, m_progress);
     }
+    m_scene.reset();
     QMetaObject::invokeMethod(
             this, [this, result] { conclude(result); }, Qt::QueuedConnection);
 }
@@ -119,8 +84,8 @@ void DeployThread::conclude(Vx::PluginError result)
         return;
     }
     if (result == Vx::PLUGIN_OK) {
-        // A change made meanwhile, by a worker or on the way back to READY, may not be in the
-        // scene that was written.
+        // A change made after the snapshot, by the user, a worker or on the way back to READY,
+        // is not in the scene that was written.
         if (m_project->deployDirtyMarks() == m_deployMarks)
             m_project->setDeployDirty(false);
         if (m_sendAudio && m_project->audioDirtyMarks() == m_audioMarks)

@@ -1,4 +1,4 @@
-#include "controller/deploythread.h"
+#include "deploy/sceneconverter.h"
 #include "outputs/audiooutput.h"
 #include "outputs/fakeaudioplayer.h"
 #include "outputs/servooutput.h"
@@ -228,7 +228,7 @@ private slots:
         std::unique_ptr<Vx::Output> record(audio->toPluginOutput());
         if (startSlice < 0) {
             QVERIFY(!record);
-            std::unique_ptr<Vx::Timeline> converted(DeployThread::convertTimeline(timeline));
+            std::unique_ptr<Vx::Timeline> converted(SceneConverter::convertTimeline(timeline));
             QVERIFY(converted->outputs.empty());
             return;
         }
@@ -278,7 +278,7 @@ private slots:
         transition.setDestinationIndices(destinations);
         transition.setTriggerIndex(triggerIndex);
         transition.setTriggerDelay(triggerDelay);
-        std::unique_ptr<Vx::Transition> converted(DeployThread::convertTransition(transition));
+        std::unique_ptr<Vx::Transition> converted(SceneConverter::convertTransition(transition));
         QCOMPARE(int(converted->type), type);
         QCOMPARE(int(converted->destinationCount), bytes.size());
         QList<int> written;
@@ -304,7 +304,7 @@ private slots:
         second.setRightRange(1234);
         second.transition()->setType(Transition::ONTRIGGER);
 
-        std::unique_ptr<Vx::Scene> scene = DeployThread::convertScene({&first, &second});
+        std::unique_ptr<Vx::Scene> scene = SceneConverter::convertScene({&first, &second});
         QCOMPARE(scene->timelines.size(), size_t(2));
         const Vx::Timeline *converted = scene->timelines[0];
         QCOMPARE(converted->length, 10000u);
@@ -324,7 +324,7 @@ private slots:
 
     void emptyScene()
     {
-        std::unique_ptr<Vx::Scene> scene = DeployThread::convertScene({});
+        std::unique_ptr<Vx::Scene> scene = SceneConverter::convertScene({});
         QVERIFY(scene->timelines.empty());
     }
 };

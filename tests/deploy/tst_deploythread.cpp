@@ -1,7 +1,9 @@
 #include "controller/controller.h"
-#include "controller/deploythread.h"
+#include "deploy/deploythread.h"
+#include "deploy/sceneconverter.h"
 #include "project/project.h"
 #include "project/timeline.h"
+#include "projectfixture.h"
 
 #include <vxoutputplugininterface/controller.h>
 #include <vxoutputplugininterface/scene.h>
@@ -39,6 +41,8 @@ public:
         thread = QThread::currentThread();
         this->sendAudio = sendAudio;
         this->forPlayback = forPlayback;
+        if (onScene)
+            onScene(scene);
         lengths.clear();
         for (const Vx::Timeline *timeline : scene->timelines)
             lengths << int(timeline->length);
@@ -63,6 +67,7 @@ public:
 
     Vx::PluginError result = Vx::PLUGIN_OK;
     std::function<Vx::PluginError(Vx::Progress *)> script;
+    std::function<void(Vx::Scene *)> onScene;
     int calls = 0;
     QThread *thread = nullptr;
     bool sendAudio = false;
@@ -85,7 +90,7 @@ class TestDeployThread : public QObject
 private slots:
     void init()
     {
-        m_project = Project::instance();
+        m_project = ProjectFixture::reset();
         m_fake = FakeController();
         m_project->addTimeline();
         m_project->timelineList().first()->setRightRange(2500);
@@ -96,11 +101,7 @@ private slots:
     void cleanup()
     {
         QTRY_COMPARE(m_project->state(), Project::READY);
-        m_project->clearTimelines();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_project->progressSink()->setMaximum(100);
-        m_project->progressSink()->reset();
-        m_project->setDeployResult(Project::DEPLOY_NONE, QString());
+        ProjectFixture::reset();
     }
 
     void outcome_data()
@@ -341,6 +342,42 @@ private slots:
         QCOMPARE(m_project->audioDirty(), audio);
     }
 
+    void theControllerGetsTheSnapshotWhateverTheProjectDoesMeanwhile()
+    {
+        QSemaphore entered;
+        QSemaphore proceed;
+        QList<int> lengthsAfterTheEdit;
+        m_fake.script = [&](Vx::Progress *) {
+            entered.release();
+            proceed.acquire();
+            return Vx::PLUGIN_OK;
+        };
+        Controller controller(&m_fake, QStringLiteral("Test"), QStringLiteral("/nonexistent"));
+        m_fake.script = [&, script = m_fake.script](Vx::Progress *progress) {
+            const Vx::PluginError result = script(progress);
+            for (const Vx::Timeline *timeline : m_sent->timelines)
+                lengthsAfterTheEdit << int(timeline->length);
+            return result;
+        };
+        m_sent = nullptr;
+        m_fake.onScene = [this](Vx::Scene *scene) {
+            m_sent = scene;
+        };
+        start(&controller, true, false);
+        QVERIFY(entered.tryAcquire(1, 10000));
+        // Every timeline the scene was made from goes away, and a new one comes.
+        m_project->timelineList().first()->setRightRange(500);
+        m_project->removeTimeline(1);
+        m_project->clearTimelines();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_project->addTimeline();
+        proceed.release();
+        QTRY_COMPARE(m_project->state(), Project::READY);
+        QCOMPARE(lengthsAfterTheEdit, QList<int>({2500, 10000}));
+        QCOMPARE(m_project->deployResult(), Project::DEPLOY_SUCCEEDED);
+        QVERIFY(m_project->deployDirty());
+    }
+
     void noController_data()
     {
         QTest::addColumn<bool>("forPlayback");
@@ -391,6 +428,7 @@ private:
         auto *thread = new DeployThread(m_project,
                                         m_project->progressSink(),
                                         controller,
+                                        SceneConverter::convertScene(m_project->timelineList()),
                                         sendAudio,
                                         forPlayback);
         connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -400,6 +438,7 @@ private:
 
     Project *m_project = nullptr;
     FakeController m_fake;
+    Vx::Scene *m_sent = nullptr;
 };
 
 QTEST_MAIN(TestDeployThread)

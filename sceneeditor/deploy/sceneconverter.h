@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+
+class Timeline;
+class Transition;
+
+namespace VxOutputPluginInterface {
+struct Scene;
+struct Timeline;
+struct Transition;
+} // namespace VxOutputPluginInterface
+
+// Turns the project's timelines into the plug-in contract's scene. Runs on the GUI thread, where
+// the model lives: the scene it makes is the deployment's snapshot, and nothing in it points back
+// into the model.
+class SceneConverter
+{
+public:
+    // The caller owns what these return. Outputs without a record are left out.
+    static std::unique_ptr<VxOutputPluginInterface::Scene> convertScene(
+            const QList<Timeline *> &timelines);
+    static VxOutputPluginInterface::Timeline *convertTimeline(const Timeline &timeline);
+    static VxOutputPluginInterface::Transition *convertTransition(const Transition &transition);
+};
