@@ -25,6 +25,11 @@ Item {
             return found;
         }
 
+        // A dialog of the window, made when first asked for.
+        function dialog(name) {
+            return item(name).get();
+        }
+
         function click(name) {
             var button = item(name);
             verify(button.visible, name + " is hidden");
@@ -97,7 +102,7 @@ Item {
             makeUnsaved();
             compare(ProjectModel.timelines.length, 2);
             click("NewButton");
-            var question = item("NewProjectQuestion");
+            var question = dialog("NewProjectQuestion");
             verify(question.visible);
             if (data.answer === "accept")
                 question.accept();
@@ -117,13 +122,13 @@ Item {
         function test_openAsksWithUnsavedChanges(data) {
             makeUnsaved();
             click("OpenButton");
-            var question = item("OpenProjectQuestion");
+            var question = dialog("OpenProjectQuestion");
             verify(question.visible);
             if (data.answer === "accept")
                 question.accept();
             else
                 question.reject();
-            compare(item("OpenDialog").visible, data.dialog);
+            compare(item("OpenDialog").shown, data.dialog);
             compare(ProjectModel.timelines.length, 2);
         }
 
@@ -131,21 +136,21 @@ Item {
             root.window.saveFileAs(TestSupport.fileUrl("clean.zpr"));
             verify(!ProjectModel.saveDirty);
             click("OpenButton");
-            verify(!item("OpenProjectQuestion").visible);
-            verify(item("OpenDialog").visible);
+            verify(!item("OpenProjectQuestion").shown);
+            verify(item("OpenDialog").shown);
         }
 
         function test_saveOpensTheDialogOnlyForANeverSavedProject() {
             compare(ProjectModel.filename, "");
             click("SaveButton");
-            verify(item("SaveDialog").visible);
+            verify(item("SaveDialog").shown);
             item("SaveDialog").close();
 
             root.window.saveFileAs(TestSupport.fileUrl("saved.zpr"));
             verify(!ProjectModel.saveDirty);
             makeUnsaved();
             click("SaveButton");
-            verify(!item("SaveDialog").visible);
+            verify(!item("SaveDialog").shown);
             verify(!ProjectModel.saveDirty);
             verify(TestSupport.readFile("saved.zpr").indexOf("Timeline 2") >= 0);
 
@@ -155,7 +160,7 @@ Item {
             root.window.forceActiveFocus();
             tryCompare(root.window, "activeFocus", true);
             keyClick(Qt.Key_S, Qt.ControlModifier);
-            verify(!item("SaveDialog").visible);
+            verify(!item("SaveDialog").shown);
             verify(!ProjectModel.saveDirty);
             verify(TestSupport.readFile("saved.zpr").indexOf("Timeline 3") >= 0);
         }
@@ -193,8 +198,8 @@ Item {
         function test_eachFailureOpensItsBoxWithTheReason(data) {
             var names = ProjectModel.timelines.length;
             data.act();
-            var box = item("ErrorBox");
-            tryCompare(box, "visible", true);
+            var box = dialog("ErrorBox");
+            tryCompare(item("ErrorBox"), "shown", true);
             compare(box.title, data.title);
             verify(box.text.length > 0);
             compare(ProjectModel.timelines.length, names);
@@ -209,9 +214,9 @@ Item {
             TestSupport.setSendSceneResult(4); // the controller is not connected
             click("DeployButton");
             tryCompare(ProjectModel, "state", ProjectModel.READY);
-            tryCompare(item("ErrorBox"), "visible", true);
-            compare(item("ErrorBox").title, "Deployment Failed");
-            compare(item("ErrorBox").text, ProjectModel.deployMessage);
+            tryCompare(item("ErrorBox"), "shown", true);
+            compare(dialog("ErrorBox").title, "Deployment Failed");
+            compare(dialog("ErrorBox").text, ProjectModel.deployMessage);
             verify(ProjectModel.deployDirty);
             item("ErrorBox").close();
 
@@ -220,7 +225,7 @@ Item {
             tryCompare(ProjectModel, "state", ProjectModel.READY);
             tryCompare(item("QuietNotice"), "visible", true);
             compare(item("QuietNoticeText").text, ProjectModel.deployMessage);
-            verify(!item("ErrorBox").visible);
+            verify(!item("ErrorBox").shown);
 
             TestSupport.setSendSceneResult(-1);
             click("DeployButton");

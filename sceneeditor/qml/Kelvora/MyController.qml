@@ -19,6 +19,7 @@ Image {
     property Component selectionContent: selectionComponent
 
     function openSelection() {
+        contentLoader.active = true;
         selectionWindow.show();
         selectionWindow.requestActivate();
     }
@@ -87,6 +88,8 @@ Image {
         Loader {
             id: contentLoader
             anchors.fill: parent
+            // Made when first opened: the table is costly at start.
+            active: false
             sourceComponent: root.selectionContent
         }
 

@@ -1,6 +1,5 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.2
-import QtQuick.Dialogs 1.2
 import Project 1.0
 import "ToolBar"
 import "TabView"
@@ -46,9 +45,10 @@ Item {
     }
 
     function showError(title, reason) {
-        errorBox.title = title;
-        errorBox.text = reason;
-        errorBox.open();
+        var box = errorBox.get();
+        box.title = title;
+        box.text = reason;
+        box.open();
     }
 
     MouseArea {
@@ -203,69 +203,63 @@ Item {
         }
     }
 
-    MessageDialog {
+    LazyDialog {
         id: newProjectQuestion
         objectName: "NewProjectQuestion"
-        title: qsTr("New Project")
-        icon: StandardIcon.Question
-        text: qsTr("You have not saved the current project.\nAre you sure you want to start a new project?")
-        standardButtons: StandardButton.Ok | StandardButton.Cancel
-        modality: Qt.WindowModal
+        source: "Dialogs/NewProjectQuestion.qml"
         onAccepted: ProjectModel.resetProject()
     }
 
-    MessageDialog {
+    LazyDialog {
         id: openProjectQuestion
         objectName: "OpenProjectQuestion"
-        title: qsTr("Open Project")
-        icon: StandardIcon.Question
-        text: qsTr("You have not saved the current project.\nAre you sure you want to open another project?")
-        standardButtons: StandardButton.Ok | StandardButton.Cancel
-        modality: Qt.WindowModal
+        source: "Dialogs/OpenProjectQuestion.qml"
         onAccepted: openDialog.open()
     }
 
-    MessageDialog {
+    LazyDialog {
         id: errorBox
         objectName: "ErrorBox"
-        icon: StandardIcon.Critical
-        standardButtons: StandardButton.Ok
-        modality: Qt.WindowModal
+        source: "Dialogs/ErrorBox.qml"
     }
 
-    FileDialog {
+    LazyDialog {
         id: saveDialog
         objectName: "SaveDialog"
-        title: qsTr("Save project as...")
-        nameFilters: [qsTr("Zantiro Project (*.zpr)")]
-        defaultSuffix: "zpr"
-        selectExisting: false
-        modality: Qt.WindowModal
-        onAccepted: root.saveFileAs(fileUrl)
+        source: "Dialogs/ProjectFileDialog.qml"
+        onLoaded: {
+            item.title = qsTr("Save project as...");
+            item.selectExisting = false;
+        }
+        onAccepted: root.saveFileAs(item.fileUrl)
     }
 
-    FileDialog {
+    LazyDialog {
         id: openDialog
         objectName: "OpenDialog"
-        title: qsTr("Open project")
-        nameFilters: [qsTr("Zantiro Project (*.zpr)")]
-        selectExisting: true
-        modality: Qt.WindowModal
-        onAccepted: root.openFile(fileUrl)
+        source: "Dialogs/ProjectFileDialog.qml"
+        onLoaded: {
+            item.title = qsTr("Open project");
+            item.selectExisting = true;
+        }
+        onAccepted: root.openFile(item.fileUrl)
     }
 
-    AboutBox {
+    LazyWindow {
         id: aboutBox
-        objectName: "AboutBox"
+        objectName: "AboutBoxLoader"
+        window: Component { AboutBox {} }
     }
 
-    GettingStartedWindow {
+    LazyWindow {
         id: gettingStarted
-        objectName: "GettingStartedWindow"
+        objectName: "GettingStartedLoader"
+        window: Component { GettingStartedWindow {} }
     }
 
-    TechnicalSupportWindow {
+    LazyWindow {
         id: technicalSupport
-        objectName: "TechnicalSupportWindow"
+        objectName: "TechnicalSupportLoader"
+        window: Component { TechnicalSupportWindow {} }
     }
 }
