@@ -3,6 +3,7 @@
 #include "project.h"
 #include "projectfile.h"
 
+#include <QDebug>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -99,7 +100,12 @@ void Transition::readXml(QXmlStreamReader &reader)
 
 void Transition::onTimelineRemoved(int index)
 {
-    m_destinationIndices.removeOne(index);
+    // Every weight of it: one left behind would lead into whichever timeline takes its place.
+    const int dropped = m_destinationIndices.removeAll(index);
+    if (dropped > 0)
+        qDebug("Transition: dropped %d destinations of the removed timeline %d",
+               dropped,
+               index + 1);
     for (int &destination : m_destinationIndices) {
         if (destination > index)
             --destination;
