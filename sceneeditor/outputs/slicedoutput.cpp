@@ -195,8 +195,18 @@ Output *SlicedOutput::audioSibling() const
 void SlicedOutput::onRangeChanged(int range)
 {
     const int target = std::max(range, 0) / sliceLength;
-    while (m_slices.size() > target)
-        delete m_slices.takeLast();
+    if (m_slices.size() > target) {
+        // A deleted child is looked for among its parent's children from the front: with the
+        // kept slices moved aside, every look ends at once instead of walking the whole row.
+        QObject aside;
+        for (int i = 0; i < target; ++i)
+            m_slices.at(i)->setParent(&aside);
+        for (int i = target; i < m_slices.size(); ++i)
+            delete m_slices.at(i);
+        m_slices.erase(m_slices.begin() + target, m_slices.end());
+        for (SlicedValue *slice : qAsConst(m_slices))
+            slice->setParent(this);
+    }
     m_slices.reserve(target);
     while (m_slices.size() < target)
         appendSlice(0, false);
