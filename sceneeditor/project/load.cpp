@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QXmlStreamReader>
@@ -337,6 +338,13 @@ void Project::loadProject()
 
 bool Project::load()
 {
+    // Opening a FIFO would wait for a writer for ever; a device never ends.
+    const QFileInfo info(m_filename);
+    if (info.exists() && !info.isFile()) {
+        qDebug("Open file error");
+        emit loadFailed(tr("%1 is not a file.").arg(m_filename));
+        return false;
+    }
     QFile file(m_filename);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug("Open file error");

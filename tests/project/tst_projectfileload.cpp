@@ -9,6 +9,8 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // What loading does to the project around it: replacing, refusing, breaking off, limits.
 // No controller is selected, so every output is made unbound.
 class TestProjectFileLoad : public QObject
@@ -294,6 +296,22 @@ private slots:
         QVERIFY(loadDocument(document(body)));
         QCOMPARE(captured.textsFrom(QStringLiteral("project/load.cpp")), QStringList{log});
         QCOMPARE(dumpProject(), dump);
+    }
+
+    void whatIsNoFileIsRefusedWithoutOpeningIt()
+    {
+        Project *project = Project::instance();
+        project->addTimeline();
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe.zpr"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {fifo, m_dir.path(), QStringLiteral("/dev/zero")}) {
+            QSignalSpy failed(project, &Project::loadFailed);
+            project->setLocalFilename(path);
+            QVERIFY(!project->load());
+            QCOMPARE(failed.count(), 1);
+            QCOMPARE(failed.at(0).at(0).toString(), path + QStringLiteral(" is not a file."));
+            QCOMPARE(project->timelineList().size(), 1);
+        }
     }
 
     // The shape check reads the text as the reader will: whatever the encoding, the same file.
