@@ -228,6 +228,10 @@ void SlicedOutput::writeXml(QXmlStreamWriter &writer, bool closeElement)
 void SlicedOutput::readXml(QXmlStreamReader &reader, bool toOutputEnd)
 {
     const int maxSlices = ProjectFile::limits().slicesPerRow;
+    // Slices past the timeline's length would be cut right after reading: they are not made.
+    int rowLimit = maxSlices;
+    if (const auto *timeline = qobject_cast<const Timeline *>(parent()))
+        rowLimit = std::min(rowLimit, std::max(timeline->rightRange(), 0) / sliceLength);
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == QLatin1String("Output"))
@@ -238,9 +242,9 @@ void SlicedOutput::readXml(QXmlStreamReader &reader, bool toOutputEnd)
             bool cut = false;
             const QVector<int> values
                     = ProjectFile::numberList(reader.text(),
-                                              std::max(maxSlices - int(m_slices.size()), 0),
+                                              std::max(rowLimit - int(m_slices.size()), 0),
                                               &cut);
-            if (cut)
+            if (cut && rowLimit == maxSlices)
                 ProjectFile::reportCut(QStringLiteral("output \"%1\" with more than %2 slices")
                                                .arg(name())
                                                .arg(maxSlices));
