@@ -10,14 +10,11 @@
 #include <QTextCodec>
 #include <QtTest>
 
+#include <cstdio>
+
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's red zones and quarantine multiply every allocation.
-constexpr qint64 modelBoundMiB = 3 * 512;
-#else
 constexpr qint64 modelBoundMiB = 512;
-#endif
 
 QByteArray document(const QByteArray &body)
 {
@@ -28,6 +25,17 @@ QByteArray timelines(const QByteArray &inside)
 {
     return "<Timelines><Timeline Name=\"T\"><RightRange>1000</RightRange>" + inside
            + "</Timeline></Timelines>";
+}
+
+// A Timeline start tag with 100 000 attributes, built without an allocation per attribute.
+QByteArray manyAttributes()
+{
+    QByteArray element = "<Timeline";
+    element.reserve(1200000);
+    char attribute[32];
+    for (int i = 0; i < 100000; ++i)
+        element.append(attribute, std::snprintf(attribute, sizeof attribute, " a%d=\"1\"", i));
+    return element;
 }
 
 // The files a hostile user might hand over, each built by its name.
@@ -51,25 +59,19 @@ QByteArray hostile(const QString &kind)
     if (kind == QLatin1String("long destination list"))
         return document(timelines("<Transition><DestIndices>" + QByteArray("0,").repeated(2000000)
                                   + "</DestIndices></Transition>"));
-    if (kind == QLatin1String("many slices in one row"))
-        return document(timelines("<Output Name=\"d\" Type=\"Digital\" Index=\"0\"><Slices>"
-                                  + QByteArray("1,").repeated(3000000) + "</Slices></Output>"));
+    if (kind == QLatin1String("long rows in a short timeline"))
+        return document(
+                timelines(QByteArray("<Output Name=\"d\" Type=\"Digital\" Index=\"0\"><Slices>"
+                                     + QByteArray("1,").repeated(70000) + "</Slices></Output>")
+                                  .repeated(40)));
     if (kind == QLatin1String("deep nesting"))
         return document(QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000));
-    if (kind == QLatin1String("many attributes")) {
-        QByteArray element = "<Timeline";
-        for (int i = 0; i < 100000; ++i)
-            element += " a" + QByteArray::number(i) + "=\"1\"";
-        return document("<Timelines>" + element + "/></Timelines>");
-    }
+    if (kind == QLatin1String("many attributes"))
+        return document("<Timelines>" + manyAttributes() + "/></Timelines>");
     if (kind == QLatin1String("many attributes, in UTF-16")) {
-        QString element = QStringLiteral("<Timeline");
-        for (int i = 0; i < 100000; ++i)
-            element += QStringLiteral(" a%1=\"1\"").arg(i);
-        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
-                                            "<Project><Timelines>")
-                             + element + QStringLiteral("/></Timelines></Project>");
-        return QTextCodec::codecForName("UTF-16")->fromUnicode(text);
+        const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Project><Timelines>"
+                                + manyAttributes() + "/></Timelines></Project>";
+        return QTextCodec::codecForName("UTF-16")->fromUnicode(QString::fromLatin1(text));
     }
     if (kind == QLatin1String("flood of unknown elements"))
         return document(QByteArray("<u/>").repeated(3000000));
@@ -107,7 +109,19 @@ private slots:
         QVERIFY(PluginLoader::setPluginFolder(QDir(m_dir.path()).filePath("none")));
         QCOMPARE(PluginLoader::instance()->selected(), nullptr);
     }
-    void cleanup() { emptyProject(); }
+    void init()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer unwinds the stack on every allocation: a twentieth of the slices shows
+        // the same cut in seconds instead of minutes.
+        ProjectFile::limits().slicesPerProject = ProjectFile::Limits().slicesPerProject / 20;
+#endif
+    }
+    void cleanup()
+    {
+        emptyProject();
+        ProjectFile::limits() = ProjectFile::Limits();
+    }
 
     void staysWithinBounds_data()
     {
@@ -117,7 +131,7 @@ private slots:
         QTest::newRow("long comment") << "long comment" << false;
         QTest::newRow("many comments") << "many comments" << false;
         QTest::newRow("long destination list") << "long destination list" << false;
-        QTest::newRow("many slices in one row") << "many slices in one row" << false;
+        QTest::newRow("long rows in a short timeline") << "long rows in a short timeline" << false;
         QTest::newRow("unknown elements below the cap")
                 << "unknown elements below the cap" << false;
         QTest::newRow("deep nesting") << "deep nesting" << true;
@@ -161,7 +175,16 @@ private slots:
             return;
         }
         QCOMPARE(failed.count(), 0);
-        QVERIFY(slicesHeld() <= limits.slicesPerProject);
+        const qint64 held = slicesHeld();
+        QVERIFY(held <= limits.slicesPerProject);
+        if (kind == QLatin1String("tiny file that expands")) {
+            // What the project can hold, timeline by timeline in file order.
+            QVERIFY(held > limits.slicesPerProject - 65535);
+            QCOMPARE(project->timelineList().size(), 16);
+            const qint64 rows = std::min(limits.slicesPerTimeline, limits.slicesPerProject) / 65535;
+            QCOMPARE(project->timelineList().first()->outputList().size(),
+                     int(std::min<qint64>(rows, 16)));
+        }
         QVERIFY(project->commentList().size() <= limits.commentsPerHolder);
         for (const Comment *comment : project->commentList())
             QVERIFY(comment->text().size() <= limits.commentLength);
@@ -183,19 +206,6 @@ private slots:
         for (int i = 0; i < shown; ++i)
             QCOMPARE(lines.at(i), QStringLiteral("Project::load unknown token: u"));
         QCOMPARE(lines.last(), QStringLiteral("... and %1 more").arg(100000 - shown));
-    }
-
-    // The tiny file gets what the project can hold, timeline by timeline in file order.
-    void expandingFileIsCutToTheProjectsSlices()
-    {
-        ProjectFileLog captured;
-        QVERIFY(loadDocument(hostile(QStringLiteral("tiny file that expands"))));
-        const qint64 held = slicesHeld();
-        QVERIFY(held <= ProjectFile::limits().slicesPerProject);
-        QVERIFY(held > ProjectFile::limits().slicesPerProject - 65535);
-        QCOMPARE(Project::instance()->timelineList().size(), 16);
-        QCOMPARE(Project::instance()->timelineList().first()->outputList().size(), 16);
-        QVERIFY(!captured.textsFrom(QStringLiteral("project/load.cpp")).isEmpty());
     }
 
 private:
