@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFont>
 #include <QQmlContext>
 #include <QUrl>
@@ -18,7 +19,7 @@ int main(int argc, char *argv[])
     // QApplication has taken its own options out of argv by now.
     std::optional<QString> projectFile;
     if (argc > 1)
-        projectFile = QString::fromUtf8(argv[1]);
+        projectFile = QFile::decodeName(argv[1]);
 
     int result;
     {

@@ -193,8 +193,11 @@ PluginError KestraController::sendImmediateCommand(Command command, int8_t timel
     report[2] = command;
     if (command == PLAY_TIMELINE)
         report[3] = static_cast<uint8_t>(timeline);
-    // The controller cannot answer; a lost device shows at the next stream report.
-    hidWrite(report, ReportSize);
+    // The controller cannot answer, but a report that did not leave is known here.
+    if (hidWrite(report, ReportSize) < 0) {
+        qWarning("Sending command %d to the controller failed", int(command));
+        return PLUGIN_NOT_CONNECTED;
+    }
     return PLUGIN_OK;
 }
 
@@ -220,7 +223,10 @@ PluginError KestraController::writeConfig(uint16_t offset, uint32_t data, uint8_
     report[4] = 4;
     for (int i = 0; i < dataSize && i < 4; ++i)
         report[8 - i] = static_cast<uint8_t>(data >> (8 * i));
-    hidWrite(report, ReportSize);
+    if (hidWrite(report, ReportSize) < 0) {
+        qWarning("Writing cell %d to the controller failed", int(offset));
+        return PLUGIN_NOT_CONNECTED;
+    }
     return PLUGIN_OK;
 }
 

@@ -310,24 +310,35 @@ void ScenePass::text(const char *text)
         m_progress->setText(text);
 }
 
+// A report that did not reach the controller leaves its scene incomplete: the deployment ends
+// there, whichever report it was.
 void ScenePass::command(KestraController::Command command)
 {
-    if (!m_calcProgress)
-        m_controller.sendImmediateCommand(command, 0);
+    if (m_calcProgress)
+        return;
+    const PluginError result = m_controller.sendImmediateCommand(command, 0);
+    if (result != PLUGIN_OK)
+        throw DeploymentAbort{result};
 }
 
 void ScenePass::cell(int number, uint32_t value, uint8_t size)
 {
-    if (!m_calcProgress)
-        m_controller.writeConfig(static_cast<uint16_t>(number), value, size);
+    if (m_calcProgress)
+        return;
+    const PluginError result = m_controller.writeConfig(static_cast<uint16_t>(number), value, size);
+    if (result != PLUGIN_OK)
+        throw DeploymentAbort{result};
 }
 
 void ScenePass::sequence(uint8_t cmd, uint8_t src, uint8_t dest, uint32_t data)
 {
-    if (m_calcProgress)
+    if (m_calcProgress) {
         m_nextCell += 4;
-    else
-        m_controller.writeSequence(m_nextCell, cmd, src, dest, data);
+        return;
+    }
+    const PluginError result = m_controller.writeSequence(m_nextCell, cmd, src, dest, data);
+    if (result != PLUGIN_OK)
+        throw DeploymentAbort{result};
 }
 
 uint8_t ScenePass::fileNumber(const std::string &file) const

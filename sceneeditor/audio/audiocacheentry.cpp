@@ -1,5 +1,6 @@
 #include "audiocacheentry.h"
 
+#include "audiosourcecheck.h"
 #include "audiowaveformlog.h"
 
 #include <QAudioBuffer>
@@ -7,7 +8,17 @@
 #include <QMetaEnum>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+
+namespace {
+
+// The duration is the file header's claim: it may reserve room for this much at most, the rest
+// grows as it is decoded.
+constexpr int reserveLimitMs = 10 * 60 * 1000;
+
+} // namespace
 
 AudioCacheEntry::AudioCacheEntry(const QString &path, QObject *parent)
     : QObject(parent)
@@ -31,6 +42,15 @@ AudioCacheEntry::AudioCacheEntry(const QString &path, QObject *parent)
 
     if (path.isEmpty()) {
         m_loaded.store(true, std::memory_order_release);
+        return;
+    }
+    const QString problem = AudioSourceCheck::problem(path);
+    if (!problem.isEmpty()) {
+        AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Not decoding " << path << ": " << problem;
+        m_failed.store(true, std::memory_order_release);
+        // Holders connect after construction.
+        QMetaObject::invokeMethod(
+                this, [this, problem] { emit decodeFailed(problem); }, Qt::QueuedConnection);
         return;
     }
     // The GStreamer back end cannot open relative paths.
@@ -59,7 +79,7 @@ void AudioCacheEntry::readAudioBuffer()
 {
     while (m_decoder.bufferAvailable()) {
         const QAudioBuffer buffer = m_decoder.read();
-        if (!buffer.isValid() || isLoaded())
+        if (!buffer.isValid() || isLoaded() || hasFailed())
             continue;
         m_bufferSeen = true;
         const QAudioFormat format = buffer.format();
@@ -69,6 +89,14 @@ void AudioCacheEntry::readAudioBuffer()
             m_unreadableLogged = true;
             continue;
         }
+        if (format.channelCount() > AudioSourceCheck::maxChannels) {
+            AUDIO_WAVEFORM_LOG() << "AudioCacheEntry: Not decoding " << m_path << ": "
+                                 << format.channelCount() << " channels";
+            m_failed.store(true, std::memory_order_release);
+            m_decoder.stop();
+            emit decodeFailed(QStringLiteral("%1 channels").arg(format.channelCount()));
+            return;
+        }
         m_channelCount.store(format.channelCount(), std::memory_order_release);
 
         QMutexLocker lock(&m_mutex);
@@ -76,7 +104,8 @@ void AudioCacheEntry::readAudioBuffer()
             const double pairsPerMs = format.sampleRate()
                                       / double(SamplePairReader::step(format.sampleRate()))
                                       / 1000.0;
-            m_samples.reserve(int(std::ceil(duration() * pairsPerMs)) + 64);
+            const int claimedMs = std::min(duration(), reserveLimitMs);
+            m_samples.reserve(int(std::ceil(claimedMs * pairsPerMs)) + 64);
         }
         const int frames = m_reader.read(buffer, m_samples);
         if (format.sampleRate() > 0)
@@ -119,8 +148,10 @@ void AudioCacheEntry::decodeFinished()
     if (hasFailed())
         return;
     // The decoder forgets the duration after it finishes; keep what it said, or what was decoded.
-    if (duration() <= 0)
-        m_duration.store(int(std::lround(m_decodedMs)), std::memory_order_release);
+    // A header that claimed far more than the stream held is not believed.
+    const int decodedMs = int(std::min(std::lround(m_decodedMs), long(INT_MAX)));
+    if (duration() <= 0 || (decodedMs > 0 && duration() > decodedMs + 1000))
+        m_duration.store(decodedMs, std::memory_order_release);
     {
         QMutexLocker lock(&m_mutex);
         m_samples.squeeze();

@@ -10,6 +10,8 @@
 #include <QLibrary>
 
 #include <algorithm>
+#include <cstddef>
+#include <exception>
 
 namespace {
 
@@ -59,6 +61,9 @@ void PluginLoader::loadPlugins()
     for (const QFileInfo &file : files) {
         const QString path = file.absoluteFilePath();
         QLibrary library(path);
+        // Bound at once, a library that lacks a symbol fails here instead of killing the
+        // program at its first call.
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         if (!library.load()) {
             qWarning().noquote() << QStringLiteral("Skipping %1: not a library (%2)")
                                             .arg(path, library.errorString());
@@ -72,13 +77,28 @@ void PluginLoader::loadPlugins()
             library.unload();
             continue;
         }
-        VxOutputPluginInterface::Plugin *plugin = entry();
+        VxOutputPluginInterface::Plugin *plugin = nullptr;
+        try {
+            plugin = entry();
+        } catch (const std::exception &error) {
+            qWarning().noquote() << QStringLiteral("Skipping %1: its %2 failed (%3)")
+                                            .arg(path,
+                                                 VX_PLUGIN_ENTRY_NAME,
+                                                 QString::fromLocal8Bit(error.what()));
+            continue;
+        } catch (...) {
+            qWarning().noquote()
+                    << QStringLiteral("Skipping %1: its %2 failed").arg(path, VX_PLUGIN_ENTRY_NAME);
+            continue;
+        }
         if (!plugin) {
             qWarning().noquote() << QStringLiteral("Skipping %1: it made no plug-in").arg(path);
+            library.unload();
             continue;
         }
         qDebug().noquote() << QStringLiteral("Loaded controller plug-in %1").arg(path);
         m_plugins.push_back(plugin);
+        m_pluginPaths.append(path);
     }
 }
 
@@ -113,14 +133,14 @@ void PluginLoader::refreshControllers()
     qDeleteAll(old);
 
     const QString folder = pluginFolder();
-    for (VxOutputPluginInterface::Plugin *plugin : m_plugins) {
-        const std::string &pluginName = plugin->getName();
-        const QString name = QString::fromLatin1(pluginName.c_str(), int(pluginName.size()));
-        const std::vector<VxOutputPluginInterface::Controller *> found = plugin->getControllers();
-        for (VxOutputPluginInterface::Controller *controller : found) {
-            if (controller)
-                m_controllers.append(new Controller(controller, name, folder));
+    for (std::size_t i = 0; i < m_plugins.size();) {
+        if (appendControllers(m_plugins[i], folder, m_pluginPaths.at(int(i)))) {
+            ++i;
+            continue;
         }
+        // A plug-in that failed once is asked no more: its state is unknown.
+        m_plugins.erase(m_plugins.begin() + std::ptrdiff_t(i));
+        m_pluginPaths.removeAt(int(i));
     }
 
     if (m_selectedIndex == -1)
@@ -135,6 +155,35 @@ void PluginLoader::refreshControllers()
              << "first:" << (m_controllers.isEmpty() ? nullptr : m_controllers.first());
     emit controllersChanged(m_controllers);
     emit selectedChanged(selected());
+}
+
+bool PluginLoader::appendControllers(VxOutputPluginInterface::Plugin *plugin,
+                                     const QString &folder,
+                                     const QString &path)
+{
+    // Nothing the plug-in throws may end the program; its half-made wrappers go with it.
+    QList<QObject *> made;
+    const auto failed = [&](const QString &reason) {
+        qDeleteAll(made);
+        qWarning().noquote() << QStringLiteral("Skipping %1: asking it for controllers failed%2")
+                                        .arg(path, reason);
+        return false;
+    };
+    try {
+        const std::string &pluginName = plugin->getName();
+        const QString name = QString::fromLatin1(pluginName.c_str(), int(pluginName.size()));
+        const std::vector<VxOutputPluginInterface::Controller *> found = plugin->getControllers();
+        for (VxOutputPluginInterface::Controller *controller : found) {
+            if (controller)
+                made.append(new Controller(controller, name, folder));
+        }
+    } catch (const std::exception &error) {
+        return failed(QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(error.what())));
+    } catch (...) {
+        return failed(QString());
+    }
+    m_controllers.append(made);
+    return true;
 }
 
 void PluginLoader::setSelectedIndex(int index)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -53,10 +54,16 @@ private:
     ~PluginLoader() override;
 
     void loadPlugins();
+    // Wraps the plug-in's controllers; false, with nothing added, when the plug-in threw.
+    bool appendControllers(VxOutputPluginInterface::Plugin *plugin,
+                           const QString &folder,
+                           const QString &path);
     int defaultIndex() const;
 
     // Loaded in order and never released: their libraries stay for the life of the process.
     std::vector<VxOutputPluginInterface::Plugin *> m_plugins;
+    // The library each plug-in came from, for the log.
+    QStringList m_pluginPaths;
     QList<QObject *> m_controllers;
     int m_selectedIndex = -1;
 };

@@ -36,7 +36,8 @@ Vx::Transition *SceneConverter::convertTransition(const Transition &transition)
     auto *converted = new Vx::Transition();
     converted->type = Vx::TransitionType(transition.type());
     const QList<int> destinations = transition.destinationIndices();
-    converted->destinationCount = uint8_t(destinations.size());
+    // A count that wrapped to 0 would end the scene there; the plug-in refuses what is too many.
+    converted->destinationCount = uint8_t(std::min(destinations.size(), 255));
     if (converted->destinationCount > 0) {
         converted->destinations = new uint8_t[converted->destinationCount];
         for (int i = 0; i < converted->destinationCount; ++i)

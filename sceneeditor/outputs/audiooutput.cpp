@@ -3,6 +3,7 @@
 #include "audio/audiocache.h"
 #include "audio/audiocacheentry.h"
 #include "audio/audiofileutil.h"
+#include "audio/audiosourcecheck.h"
 #include "audio/mediaaudioplayer.h"
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
@@ -79,7 +80,7 @@ void AudioOutput::setPlayer(AudioPlayer *player)
     connect(player, &AudioPlayer::stateChanged, this, &AudioOutput::onPlayerStateChanged);
     connect(player, &AudioPlayer::error, this, &AudioOutput::onMediaPlayerError);
     player->setVolume(m_volume);
-    if (!m_file.isEmpty())
+    if (!m_file.isEmpty() && !m_fileRefused)
         player->setMedia(QUrl::fromLocalFile(m_file));
 }
 
@@ -116,6 +117,15 @@ void AudioOutput::setFile(const QString &file)
     else
         connect(entry, &AudioCacheEntry::audioLoaded, this, &AudioOutput::onAudioCacheEntryLoaded);
 
+    const QString problem = AudioSourceCheck::problem(file);
+    m_fileRefused = !problem.isEmpty();
+    if (m_fileRefused) {
+        OUTPUT_LOG() << "Not playing " << file << ": " << problem;
+        errorHolder()->addError(ErrorHolder::FAILED_TO_LOAD_AUDIO,
+                                QStringLiteral("Unable to play the audio file ") + file);
+        player()->setMedia(QUrl());
+        return;
+    }
     player()->setMedia(QUrl::fromLocalFile(file));
 }
 

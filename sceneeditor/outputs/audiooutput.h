@@ -72,6 +72,8 @@ private:
     void checkSpace(int size);
 
     QString m_file;
+    // A FIFO, a device or a file with too many channels: never given to the player.
+    bool m_fileRefused = false;
     int m_startTime = 0;
     int m_endTime = 0;
     int m_volume = 50;

@@ -192,8 +192,18 @@ Output *SlicedOutput::audioSibling() const
 void SlicedOutput::onRangeChanged(int range)
 {
     const int target = std::max(range, 0) / sliceLength;
-    while (m_slices.size() > target)
-        delete m_slices.takeLast();
+    if (m_slices.size() > target) {
+        // A deleted child is looked for among its parent's children from the front: with the
+        // kept slices moved aside, every look ends at once instead of walking the whole row.
+        QObject aside;
+        for (int i = 0; i < target; ++i)
+            m_slices.at(i)->setParent(&aside);
+        for (int i = target; i < m_slices.size(); ++i)
+            delete m_slices.at(i);
+        m_slices.erase(m_slices.begin() + target, m_slices.end());
+        for (SlicedValue *slice : qAsConst(m_slices))
+            slice->setParent(this);
+    }
     m_slices.reserve(target);
     while (m_slices.size() < target)
         appendSlice(0, false);
@@ -215,6 +225,10 @@ void SlicedOutput::writeXml(QXmlStreamWriter &writer, bool closeElement)
 void SlicedOutput::readXml(QXmlStreamReader &reader, bool toOutputEnd)
 {
     const int maxSlices = ProjectFile::limits().slicesPerRow;
+    // Slices past the timeline's length would be cut right after reading: they are not made.
+    int rowLimit = maxSlices;
+    if (const auto *timeline = qobject_cast<const Timeline *>(parent()))
+        rowLimit = std::min(rowLimit, std::max(timeline->rightRange(), 0) / sliceLength);
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == QLatin1String("Output"))
@@ -225,9 +239,9 @@ void SlicedOutput::readXml(QXmlStreamReader &reader, bool toOutputEnd)
             bool cut = false;
             const QVector<int> values
                     = ProjectFile::numberList(reader.text(),
-                                              std::max(maxSlices - int(m_slices.size()), 0),
+                                              std::max(rowLimit - int(m_slices.size()), 0),
                                               &cut);
-            if (cut)
+            if (cut && rowLimit == maxSlices)
                 ProjectFile::reportCut(QStringLiteral("output \"%1\" with more than %2 slices")
                                                .arg(name())
                                                .arg(maxSlices));

@@ -54,17 +54,23 @@ void Comment::readXml(QXmlStreamReader &reader)
         if (name != QLatin1String("Text") && name != QLatin1String("X")
             && name != QLatin1String("Y"))
             continue;
-        QString text;
-        if (!ProjectFile::readText(reader, &text)) {
+        if (reader.readNext() != QXmlStreamReader::Characters) {
             badToken(reader);
             continue;
         }
-        if (name == QLatin1String("Text"))
-            setText(text);
-        else if (name == QLatin1String("X"))
-            setX(ProjectFile::number(text));
+        if (name == QLatin1String("Text")) {
+            const int limit = ProjectFile::limits().commentLength;
+            bool cut = false;
+            setText(ProjectFile::cutText(reader.text(), limit, &cut));
+            if (cut)
+                ProjectFile::reportCut(
+                        QStringLiteral("a comment of more than %1 characters").arg(limit));
+            continue;
+        }
+        if (name == QLatin1String("X"))
+            setX(ProjectFile::number(reader.text()));
         else
-            setY(ProjectFile::number(text));
+            setY(ProjectFile::number(reader.text()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "comment.h"
 #include "project.h"
+#include "projectfile.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -71,11 +72,20 @@ void CommentHolder::readXml(QXmlStreamReader &reader)
     // The view may still show the old comments: they go once it has seen the new list.
     const QList<Comment *> replaced = m_comments;
     m_comments.clear();
+    const int limit = ProjectFile::limits().commentsPerHolder;
+    bool cut = false;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == QLatin1String("Comments"))
             break;
         if (reader.isStartElement() && reader.name() == QLatin1String("Comment")) {
+            if (m_comments.size() >= limit) {
+                if (!cut)
+                    ProjectFile::reportCut(QStringLiteral("more than %1 comments").arg(limit));
+                cut = true;
+                reader.skipCurrentElement();
+                continue;
+            }
             auto *comment = new Comment(this);
             comment->readXml(reader);
             m_comments.append(comment);

@@ -6,14 +6,239 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+
+namespace {
+
+struct LoadState
+{
+    bool active = false;
+    qint64 slicesUsed = 0;
+    std::map<ProjectFile::Complaint, int> complaints;
+    // Kinds in the order they first overflowed, for the closing lines.
+    QList<ProjectFile::Complaint> overflowed;
+};
+
+LoadState &loadState()
+{
+    static LoadState state;
+    return state;
+}
+
+inline ushort unit(char c)
+{
+    return uchar(c);
+}
+
+inline ushort unit(QChar c)
+{
+    return c.unicode();
+}
+
+template<typename Char>
+int find(const Char *data, int size, int from, char wanted)
+{
+    if constexpr (std::is_same_v<Char, char>) {
+        if (from >= size)
+            return -1;
+        const void *at = std::memchr(data + from, wanted, size_t(size - from));
+        return at ? int(static_cast<const char *>(at) - data) : -1;
+    } else {
+        for (int i = from; i < size; ++i) {
+            if (unit(data[i]) == ushort(wanted))
+                return i;
+        }
+        return -1;
+    }
+}
+
+template<typename Char>
+bool startsWith(const Char *data, int size, int at, const char *text)
+{
+    const int length = int(std::strlen(text));
+    if (at + length > size)
+        return false;
+    for (int i = 0; i < length; ++i) {
+        if (unit(data[at + i]) != ushort(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// Past the end of the first `end` at or after from; size when there is none.
+template<typename Char>
+int skipPast(const Char *data, int size, int from, const char *end)
+{
+    for (int i = find(data, size, from, end[0]); i >= 0; i = find(data, size, i + 1, end[0])) {
+        if (startsWith(data, size, i, end))
+            return i + int(std::strlen(end));
+    }
+    return size;
+}
+
+// A scan of the markup alone, linear in the document: depth, elements, attributes per element.
+template<typename Char>
+QString scanShape(const Char *data, int size)
+{
+    const ProjectFile::Limits &limits = ProjectFile::limits();
+    int depth = 0;
+    qint64 elements = 0;
+    int at = 0;
+    while ((at = find(data, size, at, '<')) >= 0) {
+        if (startsWith(data, size, at, "<!--")) {
+            at = skipPast(data, size, at + 4, "-->");
+        } else if (startsWith(data, size, at, "<![CDATA[")) {
+            at = skipPast(data, size, at + 9, "]]>");
+        } else if (startsWith(data, size, at, "<?")) {
+            at = skipPast(data, size, at + 2, "?>");
+        } else if (startsWith(data, size, at, "<!")) {
+            at = skipPast(data, size, at + 2, ">");
+        } else if (startsWith(data, size, at, "</")) {
+            depth = std::max(depth - 1, 0);
+            at = skipPast(data, size, at + 2, ">");
+        } else {
+            if (++elements > limits.elements)
+                return QStringLiteral("it has more than %1 elements").arg(limits.elements);
+            int attributes = 0;
+            ushort quote = 0;
+            ushort last = 0;
+            int i = at + 1;
+            for (; i < size; ++i) {
+                const ushort c = unit(data[i]);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                    continue;
+                }
+                if (c == '>')
+                    break;
+                if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '=')
+                    ++attributes;
+                if (c > ' ')
+                    last = c;
+            }
+            if (attributes > limits.attributesPerElement)
+                return QStringLiteral("an element has more than %1 attributes")
+                        .arg(limits.attributesPerElement);
+            if (last != '/' && ++depth > limits.depth)
+                return QStringLiteral("its elements are nested more than %1 deep")
+                        .arg(limits.depth);
+            at = i + 1;
+        }
+    }
+    return QString();
+}
+
+// The codec a document that is not in UTF-8 needs, as Qt's reader would choose it; null for
+// UTF-8 and for encodings the reader cannot read anyway.
+QTextCodec *foreignCodec(const QByteArray &document)
+{
+    const QByteArray head = document.left(4);
+    if (QTextCodec *byMark = QTextCodec::codecForUtfText(head, nullptr))
+        return byMark->mibEnum() == 106 ? nullptr : byMark;
+    if (head.size() == 4 && head.contains('\0')) {
+        // Without a mark, by where the zero bytes of '<' fall.
+        static const struct
+        {
+            const char bytes[5];
+            const char *codec;
+        } patterns[] = {{"<\0\0\0", "UTF-32LE"},
+                        {"\0\0\0<", "UTF-32BE"},
+                        {"<\0?\0", "UTF-16LE"},
+                        {"\0<\0?", "UTF-16BE"}};
+        for (const auto &pattern : patterns) {
+            if (head == QByteArray(pattern.bytes, 4))
+                return QTextCodec::codecForName(pattern.codec);
+        }
+        return nullptr;
+    }
+    static const QRegularExpression declaration(
+            QStringLiteral("^\\s*<\\?xml[^>]*?encoding\\s*=\\s*[\"']([A-Za-z0-9._:-]+)[\"']"));
+    const QRegularExpressionMatch match = declaration.match(
+            QString::fromLatin1(document.left(512)));
+    if (!match.hasMatch())
+        return nullptr;
+    QTextCodec *declared = QTextCodec::codecForName(match.captured(1).toLatin1());
+    return declared && declared->mibEnum() != 106 ? declared : nullptr;
+}
+
+} // namespace
 
 ProjectFile::Limits &ProjectFile::limits()
 {
     static Limits limits;
     return limits;
+}
+
+void ProjectFile::beginLoad()
+{
+    loadState() = LoadState();
+    loadState().active = true;
+}
+
+void ProjectFile::endLoad()
+{
+    LoadState &state = loadState();
+    for (Complaint kind : qAsConst(state.overflowed)) {
+        qDebug().noquote() << QStringLiteral("... and %1 more")
+                                      .arg(state.complaints[kind] - limits().complaintsPerKind);
+    }
+    state = LoadState();
+}
+
+bool ProjectFile::mayComplain(Complaint kind)
+{
+    LoadState &state = loadState();
+    if (!state.active)
+        return true;
+    const int count = ++state.complaints[kind];
+    if (count == limits().complaintsPerKind + 1)
+        state.overflowed.append(kind);
+    return count <= limits().complaintsPerKind;
+}
+
+qint64 ProjectFile::sliceBudget()
+{
+    const Limits &cuts = limits();
+    return std::max<qint64>(std::min(cuts.slicesPerTimeline,
+                                     cuts.slicesPerProject - loadState().slicesUsed),
+                            0);
+}
+
+void ProjectFile::useSlices(qint64 slices)
+{
+    loadState().slicesUsed += slices;
+}
+
+QString ProjectFile::shapeProblem(const QByteArray &document, QString *decoded, bool *useDecoded)
+{
+    *useDecoded = false;
+    if (QTextCodec *codec = foreignCodec(document)) {
+        *decoded = codec->toUnicode(document);
+        *useDecoded = true;
+        return scanShape(decoded->constData(), decoded->size());
+    }
+    return scanShape(document.constData(), document.size());
+}
+
+QString ProjectFile::cutText(const QStringRef &text, int limit, bool *cut)
+{
+    *cut = text.size() > limit;
+    if (!*cut)
+        return text.toString();
+    int length = std::max(limit, 0);
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length).toString();
 }
 
 bool ProjectFile::readText(QXmlStreamReader &reader, QString *text)
@@ -54,6 +279,8 @@ QVector<int> ProjectFile::numberList(const QStringRef &text, int limit, bool *cu
 
 void ProjectFile::reportCut(const QString &what)
 {
+    if (!mayComplain(Complaint::Cut))
+        return;
     qDebug().noquote() << QStringLiteral("Project file cut to what the program can hold: ") + what;
 }
 
@@ -71,8 +298,9 @@ int ProjectFile::fittingLength(int requested, int slicedOutputs, const QString &
         length = longest;
     }
     // Every sliced output of the timeline takes the new length at once.
-    if (slicedOutputs > 0 && length / sliceLength * slicedOutputs > cuts.slicesPerTimeline) {
-        const qint64 fitting = cuts.slicesPerTimeline / slicedOutputs * sliceLength;
+    const qint64 budget = sliceBudget();
+    if (slicedOutputs > 0 && length / sliceLength * slicedOutputs > budget) {
+        const qint64 fitting = budget / slicedOutputs * sliceLength;
         reportCut(QStringLiteral("timeline \"%1\" of %2 ms cut to %3 ms for its outputs")
                           .arg(timeline)
                           .arg(length)
@@ -85,11 +313,13 @@ int ProjectFile::fittingLength(int requested, int slicedOutputs, const QString &
 bool ProjectFile::roomForRow(int slicedOutputs, int rightRange)
 {
     const qint64 rowSlices = rightRange / SlicedOutput::sliceLength;
-    return (slicedOutputs + 1) * rowSlices <= limits().slicesPerTimeline;
+    return (slicedOutputs + 1) * rowSlices <= sliceBudget();
 }
 
 void badToken(QXmlStreamReader &reader)
 {
+    if (!ProjectFile::mayComplain(ProjectFile::Complaint::BadToken))
+        return;
     qDebug().noquote() << QStringLiteral("Badly formed project file!\nIncorrect token: ")
                                   + reader.tokenString() + QStringLiteral(" on line: ")
                                   + QString::number(reader.lineNumber());
@@ -109,6 +339,13 @@ void Project::loadProject()
 
 bool Project::load()
 {
+    // Opening a FIFO would wait for a writer for ever; a device never ends.
+    const QFileInfo info(m_filename);
+    if (info.exists() && !info.isFile()) {
+        qDebug("Open file error");
+        emit loadFailed(tr("%1 is not a file.").arg(m_filename));
+        return false;
+    }
     QFile file(m_filename);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug("Open file error");
@@ -120,7 +357,29 @@ bool Project::load()
 
 bool Project::load(QIODevice &device)
 {
-    QXmlStreamReader reader(&device);
+    const ProjectFile::Limits &limits = ProjectFile::limits();
+    const auto refuse = [&](const QString &why) {
+        qDebug().noquote() << QStringLiteral("Project file refused: ") + why;
+        emit loadFailed(tr("%1 was not opened: %2.").arg(m_filename, why));
+        return false;
+    };
+    if (!device.isSequential() && device.size() > limits.fileBytes)
+        return refuse(tr("it is larger than %1 MB").arg(limits.fileBytes / (1024 * 1024)));
+    const QByteArray bytes = device.read(limits.fileBytes + 1);
+    if (bytes.size() > limits.fileBytes)
+        return refuse(tr("it is larger than %1 MB").arg(limits.fileBytes / (1024 * 1024)));
+    QString decoded;
+    bool useDecoded = false;
+    const QString problem = ProjectFile::shapeProblem(bytes, &decoded, &useDecoded);
+    if (!problem.isEmpty())
+        return refuse(problem);
+
+    // Text already decoded keeps the reader from decoding it again by the declaration.
+    QXmlStreamReader reader;
+    if (useDecoded)
+        reader.addData(decoded);
+    else
+        reader.addData(bytes);
     reader.readNext();
     if (reader.readNext() != QXmlStreamReader::StartElement
         || reader.name() != QLatin1String("Project")) {
@@ -128,13 +387,13 @@ bool Project::load(QIODevice &device)
         emit loadFailed(tr("%1 is not a project file.").arg(m_filename));
         return false;
     }
+    ProjectFile::beginLoad();
 
     // Whoever shows or plays the old timelines learns of the new list first; they are deleted
     // from the event loop after that.
     const QList<Timeline *> replaced = m_timelines;
     m_timelines.clear();
 
-    const ProjectFile::Limits &limits = ProjectFile::limits();
     bool timelinesCut = false;
     QString pluginName;
     QString controllerName;
@@ -169,10 +428,22 @@ bool Project::load(QIODevice &device)
             m_timelines.append(timeline);
         } else if (name == QLatin1String("Comments")) {
             CommentHolder::readXml(reader);
-        } else {
+        } else if (ProjectFile::mayComplain(ProjectFile::Complaint::UnknownElement)) {
             qDebug().noquote() << QStringLiteral("Project::load unknown token: ") + name;
         }
     }
+
+    // Only now is it known which timelines there are; the controller must never be sent a
+    // destination that names none.
+    for (Timeline *timeline : qAsConst(m_timelines)) {
+        const int dropped = timeline->transition()->dropDestinationsFrom(m_timelines.size());
+        if (dropped > 0 && ProjectFile::mayComplain(ProjectFile::Complaint::Destination))
+            qDebug().noquote() << QStringLiteral("Project file: %1 destinations of timeline \"%2\" "
+                                                 "name no timeline and were dropped")
+                                          .arg(dropped)
+                                          .arg(timeline->name());
+    }
+    ProjectFile::endLoad();
 
     emit timelinesChanged(timelines());
     for (Timeline *timeline : replaced)

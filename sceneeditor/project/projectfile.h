@@ -22,6 +22,23 @@ struct Limits
     int slicesPerRow = 65535;
     // Every sliced output of a timeline holds one row of the timeline's length: 16 full rows.
     qint64 slicesPerTimeline = 16 * 65535;
+    // About 300 MB of model with a QObject per slice; a 15 KB file could ask for 16.8 million.
+    qint64 slicesPerProject = 2000000;
+    int commentsPerHolder = 256;
+    // Characters of one comment's text.
+    int commentLength = 2000;
+    // Every timeline once, or one timeline as a weight up to that.
+    int destinationsPerTransition = 16;
+
+    // The document's shape, checked before anything is built: Qt's reader is quadratic in the
+    // attributes of one element, and every element costs time.
+    qint64 fileBytes = 32 * 1024 * 1024;
+    int depth = 32;
+    int attributesPerElement = 64;
+    qint64 elements = 1000000;
+
+    // Log lines of one kind in one load; the rest are counted in one closing line.
+    int complaintsPerKind = 10;
 };
 // Process-wide; tests and the fuzzer lower them.
 Limits &limits();
@@ -33,6 +50,23 @@ QString xmlSafe(const QString &text);
 void writeTextElement(QXmlStreamWriter &writer, const QString &name, const QString &text);
 // Each value in decimal followed by a comma: "0,2,5,".
 QString integerList(const QVector<int> &values);
+
+// What makes a reader complain, repeatedly in a hostile file.
+enum class Complaint { BadToken, UnknownElement, Cut, Destination };
+
+// One load at a time: the slices it has built so far and the complaints it has logged.
+void beginLoad();
+// Logs "... and N more" for each kind that said more than it could.
+void endLoad();
+// True when a complaint of that kind may still be logged; counts it either way.
+bool mayComplain(Complaint kind);
+// Slices the timeline being read may build: its own cap, and what the project has left.
+qint64 sliceBudget();
+void useSlices(qint64 slices);
+
+// Why a document is refused before it is read, or empty. The reader is given the bytes, or the
+// text when the document is not in UTF-8 (decoded says which).
+QString shapeProblem(const QByteArray &document, QString *decoded, bool *useDecoded);
 
 // Reads the next token; true and its text when it is text.
 bool readText(QXmlStreamReader &reader, QString *text);
@@ -51,6 +85,8 @@ void reportCut(const QString &what);
 int fittingLength(int requested, int slicedOutputs, const QString &timeline);
 // Whether a timeline of that length has room for one more sliced output.
 bool roomForRow(int slicedOutputs, int rightRange);
+// Text cut to at most limit characters, never inside a surrogate pair; cut says whether it was.
+QString cutText(const QStringRef &text, int limit, bool *cut);
 
 } // namespace ProjectFile
 

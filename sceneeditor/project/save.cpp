@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
 #include <charconv>
 
 namespace {
@@ -114,16 +115,35 @@ bool Project::save(QString *error)
 
     // The old file is replaced only once the new one is completely on disk.
     QSaveFile file(m_filename);
-    if (m_filename.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    // Qt often reports a full disk as "Unknown error": the cause is read from errno at once.
+    const auto reason = [&file](int error) {
+        return error == ENOSPC || error == EDQUOT ? tr("The disk is full.") : file.errorString();
+    };
+    if (m_filename.isEmpty()) {
         qDebug("Failed to save file");
-        *error = m_filename.isEmpty()
-                         ? tr("The project has no file name.")
-                         : tr("Could not write %1: %2").arg(m_filename, file.errorString());
+        *error = tr("The project has no file name.");
         return false;
     }
-    if (file.write(document) != document.size() || !file.commit()) {
+    errno = 0;
+    // Unbuffered: a write that fails only when a buffer is flushed at commit goes unnoticed by
+    // QSaveFile, which then puts the short file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int cause = errno;
         qDebug("Failed to save file");
-        *error = tr("Could not write %1: %2").arg(m_filename, file.errorString());
+        *error = tr("Could not write %1: %2").arg(m_filename, reason(cause));
+        return false;
+    }
+    errno = 0;
+    bool written = file.write(document) == document.size();
+    int cause = errno;
+    if (written) {
+        errno = 0;
+        written = file.commit();
+        cause = errno;
+    }
+    if (!written) {
+        qDebug("Failed to save file");
+        *error = tr("Could not write %1: %2").arg(m_filename, reason(cause));
         return false;
     }
     return true;

@@ -157,7 +157,7 @@ void Timeline::readXml(QXmlStreamReader &reader)
                     ProjectFile::reportCut(QStringLiteral("timeline \"%1\" with more than %2 "
                                                           "slices")
                                                    .arg(m_name)
-                                                   .arg(limits.slicesPerTimeline));
+                                                   .arg(ProjectFile::sliceBudget()));
                 outputsCut = true;
                 delete output;
                 continue;
@@ -166,6 +166,7 @@ void Timeline::readXml(QXmlStreamReader &reader)
             appendOutput(output);
         }
     }
+    ProjectFile::useSlices(qint64(slicedOutputs) * (m_rightRange / SlicedOutput::sliceLength));
 }
 
 void Timeline::playAt(int timeMs)

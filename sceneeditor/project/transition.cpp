@@ -3,10 +3,11 @@
 #include "project.h"
 #include "projectfile.h"
 
+#include <QDebug>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <climits>
+#include <algorithm>
 
 Transition::Transition(QObject *parent)
     : QObject(parent)
@@ -85,13 +86,42 @@ void Transition::readXml(QXmlStreamReader &reader)
         else if (name == QLatin1String("TriggerDelay"))
             setTriggerDelay(ProjectFile::number(text));
         else
-            m_destinationIndices += ProjectFile::numberList(QStringRef(&text), INT_MAX).toList();
+            readDestinations(text);
     }
+}
+
+void Transition::readDestinations(const QString &text)
+{
+    const int limit = ProjectFile::limits().destinationsPerTransition;
+    bool cut = false;
+    m_destinationIndices
+            += ProjectFile::numberList(QStringRef(&text),
+                                       std::max(limit - int(m_destinationIndices.size()), 0),
+                                       &cut)
+                       .toList();
+    if (cut)
+        ProjectFile::reportCut(
+                QStringLiteral("a transition with more than %1 destinations").arg(limit));
+}
+
+int Transition::dropDestinationsFrom(int count)
+{
+    const int before = m_destinationIndices.size();
+    m_destinationIndices.erase(std::remove_if(m_destinationIndices.begin(),
+                                              m_destinationIndices.end(),
+                                              [count](int d) { return d < 0 || d >= count; }),
+                               m_destinationIndices.end());
+    return before - m_destinationIndices.size();
 }
 
 void Transition::onTimelineRemoved(int index)
 {
-    m_destinationIndices.removeOne(index);
+    // Every weight of it: one left behind would lead into whichever timeline takes its place.
+    const int dropped = m_destinationIndices.removeAll(index);
+    if (dropped > 0)
+        qDebug("Transition: dropped %d destinations of the removed timeline %d",
+               dropped,
+               index + 1);
     for (int &destination : m_destinationIndices) {
         if (destination > index)
             --destination;

@@ -36,6 +36,9 @@ public:
     // The project file's Transition element.
     void writeXml(QXmlStreamWriter &writer);
     void readXml(QXmlStreamReader &reader);
+    // For the project file reader: drops the destinations outside 0 to count - 1, without
+    // signals; how many went.
+    int dropDestinationsFrom(int count);
 
 signals:
     void destIndicesChanged(QList<int> destinationIndices);
@@ -49,6 +52,8 @@ public slots:
     void onTransitionChanged();
 
 private:
+    void readDestinations(const QString &text);
+
     TransitionType m_type = RUNTOEND;
     QList<int> m_destinationIndices;
     int m_triggerIndex = 0;

@@ -6,10 +6,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 QByteArray readLog(const QString &dir)
 {
+    // The next test opens the log of its own working directory.
+    closeDebugLog();
     QFile file(dir + QStringLiteral("/debugLog.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -30,7 +34,11 @@ private slots:
         m_previousDir = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
     }
-    void cleanup() { QDir::setCurrent(m_previousDir); }
+    void cleanup()
+    {
+        closeDebugLog();
+        QDir::setCurrent(m_previousDir);
+    }
 
     void lineFormats_data()
     {
@@ -95,7 +103,61 @@ private slots:
         QVERIFY(!log.contains("after the end"));
     }
 
+    // One descriptor for the whole run; warnings are on disk as soon as they are written, with
+    // every line before them.
+    void staysOpenAndWarningsReachTheFileAtOnce()
+    {
+        QMessageLogContext context("f", 1, "g", "default");
+        for (int i = 0; i < 1000; ++i)
+            logMessageHandler(QtDebugMsg, context, QStringLiteral("line %1").arg(i));
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("careful"));
+        QFile file(m_dir.path() + QStringLiteral("/debugLog.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        file.close();
+        QCOMPARE(lines.size(), 1002);
+        QCOMPARE(lines.at(999), QByteArray("Debug: line 999 (f:1, g)"));
+        QCOMPARE(lines.at(1000), QByteArray("Warning: careful (f:1, g)"));
+        QCOMPARE(descriptorsOf(m_dir.path() + QStringLiteral("/debugLog.txt")), 1);
+    }
+
+    void bufferedLinesReachTheFile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("crashes");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("at a normal exit") << "--exit-child" << false << 1000;
+        QTest::newRow("killed after a warning") << "--kill-child" << true << 1001;
+    }
+    void bufferedLinesReachTheFile()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, crashes);
+        QFETCH(int, lines);
+        QProcess child;
+        child.setWorkingDirectory(m_dir.path());
+        child.start(QCoreApplication::applicationFilePath(), {mode});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), crashes ? QProcess::CrashExit : QProcess::NormalExit);
+        const QByteArray log = readLog(m_dir.path());
+        QCOMPARE(log.count('\n'), lines);
+        QVERIFY(log.contains("Debug: line 999 ("));
+        QCOMPARE(log.contains("Warning: careful ("), crashes);
+    }
+
 private:
+    static int descriptorsOf(const QString &path)
+    {
+        int count = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo &fd :
+             fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            if (fd.symLinkTarget() == QFileInfo(path).canonicalFilePath())
+                ++count;
+        }
+        return count;
+    }
+
     QTemporaryDir m_dir;
     QString m_previousDir;
 };
@@ -107,6 +169,16 @@ int main(int argc, char *argv[])
         qFatal("the end");
         qDebug("after the end");
         return 0;
+    }
+    if (argc > 1
+        && (qstrcmp(argv[1], "--exit-child") == 0 || qstrcmp(argv[1], "--kill-child") == 0)) {
+        qInstallMessageHandler(logMessageHandler);
+        for (int i = 0; i < 1000; ++i)
+            qDebug("line %d", i);
+        if (qstrcmp(argv[1], "--exit-child") == 0)
+            return 0;
+        qWarning("careful");
+        std::raise(SIGKILL);
     }
     QCoreApplication app(argc, argv);
     TestDebugLog test;

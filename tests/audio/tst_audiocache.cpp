@@ -1,7 +1,10 @@
 #include "audio/audiocache.h"
 #include "audio/audiocacheentry.h"
+#include "audio/audiosourcecheck.h"
 #include "audio/samplepairreader.h"
 #include "heldentry.h"
+#include "hostileaudio.h"
+#include "processmemory.h"
 #include "wavfile.h"
 
 #include <QDir>
@@ -369,6 +372,81 @@ private slots:
         QVERIFY(worker->wait(20000));
         QCOMPARE(m_cache->entryCount(), 0);
         QTRY_VERIFY(!alive);
+    }
+
+    void refusesWhatTheDecoderCannotOpenSafely_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("device") << "device";
+        QTest::newRow("9-channel WAV") << "9";
+        QTest::newRow("64-channel WAV") << "64";
+    }
+    void refusesWhatTheDecoderCannotOpenSafely()
+    {
+        QFETCH(QString, kind);
+        QString file = path(QStringLiteral("hostile-") + kind);
+        if (kind == QLatin1String("fifo")) {
+            QVERIFY(HostileAudio::makeFifo(file));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(file));
+        } else if (kind == QLatin1String("device")) {
+            file = QStringLiteral("/dev/zero");
+        } else {
+            const int channels = kind.toInt();
+            QVERIFY(WavFile::write(file,
+                                   8000,
+                                   channels,
+                                   WavFile::Int16,
+                                   QVector<float>(channels * 800, 0.25f)));
+        }
+        // Refused before any decoder opens it: nothing blocks, and it fails at once.
+        HeldEntry entry(m_cache->getEntry(file));
+        QVERIFY(entry->hasFailed());
+        QSignalSpy failed(entry.get(), &AudioCacheEntry::decodeFailed);
+        QVERIFY(failed.wait(5000));
+        QVERIFY(!failed.at(0).at(0).toString().isEmpty());
+        QVERIFY(!entry->isLoaded());
+        QCOMPARE(entry->sampleCount(), 0);
+    }
+
+    void declaredChannelsOfKnownHeaders()
+    {
+        const QString wav = path(QStringLiteral("six.wav"));
+        QVERIFY(WavFile::write(wav, 8000, 6, WavFile::Int16, QVector<float>(6 * 80, 0.0f)));
+        QFile file(wav);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(AudioSourceCheck::declaredChannels(file.readAll()), 6);
+        QVERIFY(AudioSourceCheck::problem(wav).isEmpty());
+        const QByteArray aiff("FORM\0\0\0\x20"
+                              "AIFFCOMM\0\0\0\x12\0\x40",
+                              22);
+        QCOMPARE(AudioSourceCheck::declaredChannels(aiff), 64);
+        const QByteArray au(".snd\0\0\0\x18\xff\xff\xff\xff\0\0\0\x03\0\0\x1f\x40\0\0\0\x10", 24);
+        QCOMPARE(AudioSourceCheck::declaredChannels(au), 16);
+        QCOMPARE(AudioSourceCheck::declaredChannels(QByteArray("not audio at all")), 0);
+        // A chunk size that points past the end is no reason to read there.
+        const QByteArray broken("RIFF\0\0\0\0WAVEjunk\xff\xff\xff\x7f", 20);
+        QCOMPARE(AudioSourceCheck::declaredChannels(broken), 0);
+    }
+
+    void aLyingDurationSizesNoMemory()
+    {
+        // 48 KB of audio whose header claims 83 hours.
+        const QString file = path(QStringLiteral("lying.mp3"));
+        QVERIFY(HostileAudio::writeLyingMp3(file, 110, 11400000));
+        QVERIFY(ProcessMemory::resetPeak());
+        const qint64 before = ProcessMemory::residentKiB();
+        HeldEntry entry(m_cache->getEntry(file));
+        QTRY_VERIFY_WITH_TIMEOUT(entry->isLoaded() || entry->hasFailed(), 20000);
+        QVERIFY(entry->isLoaded());
+        const qint64 grown = ProcessMemory::peakKiB() - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("%1 KiB").arg(grown)));
+        // What was decoded, not what was claimed: 110 frames of 26 ms.
+        QVERIFY2(qAbs(entry->duration() - 2873) <= 60,
+                 qPrintable(QString::number(entry->duration())));
+        QVERIFY(qAbs(entry->sampleCount() - 2873) <= 60);
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <dlfcn.h>
+
 namespace {
 
 QStringList g_log;
@@ -54,6 +56,9 @@ private slots:
         QVERIFY(m_folder.addFile(QStringLiteral("notes.txt"), "not a library\n"));
         QVERIFY(m_folder.addLibraryWithoutEntry(QStringLiteral("noentry.so")));
         QVERIFY(m_folder.addLibraryWithNullEntry(QStringLiteral("nullentry.so")));
+        QVERIFY(m_folder.addLibraryWithThrowingEntry(QStringLiteral("throwingentry.so")));
+        QVERIFY(m_folder.addLibraryWithThrowingControllers(QStringLiteral("throwing.so")));
+        QVERIFY(m_folder.addLibraryWithUnresolvedSymbol(QStringLiteral("unresolved.so")));
         configure("", "", "");
         qputenv("ZANTIRO_TEST_PLUGIN_VENDOR", "T\xe9st"); // a Latin-1 byte
         QVERIFY(m_folder.install());
@@ -88,6 +93,8 @@ private slots:
         QTest::newRow("not a library") << "notes.txt";
         QTest::newRow("no entry point") << "noentry.so";
         QTest::newRow("entry makes nothing") << "nullentry.so";
+        QTest::newRow("entry throws") << "throwingentry.so";
+        QTest::newRow("unresolved symbol") << "unresolved.so";
     }
     void skipsWhatIsNotAPluginWithOneLineEach()
     {
@@ -96,6 +103,47 @@ private slots:
         const QStringList lines = m_startLog.filter(path);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(QStringLiteral("Skipping")), qPrintable(lines.first()));
+    }
+
+    void libraryThatMakesNoPluginIsUnloaded_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no entry point") << "noentry.so";
+        QTest::newRow("entry makes nothing") << "nullentry.so";
+        QTest::newRow("unresolved symbol") << "unresolved.so";
+    }
+    void libraryThatMakesNoPluginIsUnloaded()
+    {
+        QFETCH(QString, file);
+        const QByteArray path = QFile::encodeName(m_folder.path() + QLatin1Char('/') + file);
+        void *handle = dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle)
+            dlclose(handle);
+        QVERIFY(!handle);
+        QVERIFY(dlopen(QFile::encodeName(m_folder.path() + QStringLiteral("/alpha.so")).constData(),
+                       RTLD_LAZY | RTLD_NOLOAD));
+    }
+
+    void pluginWhoseDiscoveryThrowsIsSkippedForGood()
+    {
+        const QString path = m_folder.path() + QStringLiteral("/throwing.so");
+        QLibrary library(path);
+        auto asked = reinterpret_cast<int (*)()>(library.resolve("zantiroTestPluginAsked"));
+        QVERIFY(asked);
+        QCOMPARE(asked(), 1);
+        const QStringList lines = m_startLog.filter(path).filter(QStringLiteral("Skipping"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(QStringLiteral("controllers")), qPrintable(lines.first()));
+
+        configure("A|1", "B|1", "");
+        m_loader->refreshControllers();
+        m_loader->refreshControllers();
+        QCOMPARE(asked(), 1);
+        QCOMPARE(m_loader->controllers().size(), 2);
+        for (QObject *object : m_loader->controllers())
+            QVERIFY(!object->property("pluginName")
+                             .toString()
+                             .contains(QStringLiteral("Throwing")));
     }
 
     void loadsRegularFilesInCaseInsensitiveOrder()

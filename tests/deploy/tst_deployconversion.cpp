@@ -263,6 +263,10 @@ private slots:
         QTest::newRow("delay in 16 bits of 50 ms")
                 << int(Transition::ONTRIGGER) << QList<int>{1} << 1 << 50 * 70000 << QList<int>{1}
                 << 1 << 70000 - 65536;
+        // More than a byte counts never wraps to none.
+        QTest::newRow("256 destinations")
+                << int(Transition::RUNTOEND) << QList<int>().fromVector(QVector<int>(256, 0)) << 0
+                << 0 << QList<int>().fromVector(QVector<int>(255, 0)) << 0 << 0;
     }
     void transition()
     {

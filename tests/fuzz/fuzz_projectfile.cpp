@@ -45,6 +45,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     limits.outputsPerTimeline = 64;
     limits.slicesPerRow = 2000;
     limits.slicesPerTimeline = 8000;
+    limits.slicesPerProject = 16000;
+    limits.commentsPerHolder = 32;
+    limits.commentLength = 256;
+    // Small enough for the seeds to cross; what the reader saves stays well inside.
+    limits.depth = 16;
+    limits.attributesPerElement = 16;
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "audio/audiocacheentry.h"
 #include "audio/audiofileutil.h"
 #include "audio/heldentry.h"
+#include "audio/hostileaudio.h"
 #include "audio/wavfile.h"
 #include "fakeaudioplayer.h"
 #include "outputs/audiooutput.h"
@@ -446,6 +447,39 @@ private slots:
         QCOMPARE(player->media.last(), QUrl::fromLocalFile(m_halfSecond));
         QCOMPARE(output->loadAttempts(), 0);
         QVERIFY(!output->errorHolder()->hasError(ErrorHolder::FAILED_TO_LOAD_AUDIO));
+    }
+
+    void aFileNoPlayerCanOpenSafelyIsShownAndNeverOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("64-channel WAV") << "wav";
+    }
+    void aFileNoPlayerCanOpenSafelyIsShownAndNeverOpened()
+    {
+        QFETCH(QString, kind);
+        const QString file = m_dir.filePath(QStringLiteral("refused-") + kind);
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(HostileAudio::makeFifo(file));
+        else
+            QVERIFY(WavFile::write(file, 8000, 64, WavFile::Int16, QVector<float>(64 * 80, 0.0f)));
+        auto output = makeAudio();
+        auto *player = new FakeAudioPlayer();
+        output->setPlayer(player);
+        output->setFile(file);
+        QCOMPARE(output->file(), file);
+        QVERIFY(output->errorHolder()->hasError(ErrorHolder::FAILED_TO_LOAD_AUDIO));
+        QCOMPARE(output->errorHolder()->errorString(),
+                 QStringLiteral("Unable to play the audio file ") + file);
+        QVERIFY(!player->media.contains(QUrl::fromLocalFile(file)));
+        // Nor is it opened by a player made later for the preview.
+        auto *later = new FakeAudioPlayer();
+        output->setPlayer(later);
+        QVERIFY(!later->media.contains(QUrl::fromLocalFile(file)));
+
+        output->setFile(m_halfSecond);
+        QVERIFY(!output->errorHolder()->hasError(ErrorHolder::FAILED_TO_LOAD_AUDIO));
+        QCOMPARE(later->media.last(), QUrl::fromLocalFile(m_halfSecond));
     }
 
     void pluginRecord_data()

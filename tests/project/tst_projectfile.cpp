@@ -213,11 +213,18 @@ private slots:
                 << "Full"
                 << timelineA
                            + "<Transition Type=\"OnTrigger\"><TriggerIndex>2</TriggerIndex>"
-                             "<TriggerDelay>300</TriggerDelay><DestIndices>0,,2,5</DestIndices>"
+                             "<TriggerDelay>300</TriggerDelay><DestIndices>0,,0</DestIndices>"
                              "</Transition>"
                            + end
-                << "timeline \"A\" 150 OnTrigger 2 300 [0,2,5]\n"
+                << "timeline \"A\" 150 OnTrigger 2 300 [0,0]\n"
                 << QStringList();
+        QTest::newRow("destinations that name no timeline are dropped")
+                << "Full"
+                << timelineA + "<Transition><DestIndices>0,2,5,-1,0,</DestIndices></Transition>"
+                           + end
+                << "timeline \"A\" 150 RunToEnd 0 0 [0,0]\n"
+                << QStringList{"Project file: 3 destinations of timeline \"A\" name no timeline "
+                               "and were dropped"};
         QTest::newRow("empty destinations log one bad token")
                 << "Full"
                 << timelineA
@@ -295,12 +302,12 @@ private slots:
                 << "Full"
                 << "<Comments><Comment><Text>t</Text><X>left</X><Y>9</Y></Comment></Comments>"
                            + timelineA
-                           + "<Transition><TriggerIndex>one</TriggerIndex><DestIndices>x,1</"
+                           + "<Transition><TriggerIndex>one</TriggerIndex><DestIndices>x,0</"
                              "DestIndices>"
                              "</Transition><Output Name=\"a\" Type=\"Digital\" Index=\"zero\">"
                              "<Slices>1,x,3</Slices></Output>"
                            + end
-                << "scene comment \"t\" 0 9\ntimeline \"A\" 150 RunToEnd 0 0 [0,1]\n  Digital 0 "
+                << "scene comment \"t\" 0 9\ntimeline \"A\" 150 RunToEnd 0 0 [0,0]\n  Digital 0 "
                    "\"a\" [1,0,3]\n"
                 << QStringList();
         QTest::newRow("a negative length becomes 0")

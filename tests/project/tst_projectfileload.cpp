@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // What loading does to the project around it: replacing, refusing, breaking off, limits.
 // No controller is selected, so every output is made unbound.
@@ -293,6 +296,48 @@ private slots:
         QVERIFY(loadDocument(document(body)));
         QCOMPARE(captured.textsFrom(QStringLiteral("project/load.cpp")), QStringList{log});
         QCOMPARE(dumpProject(), dump);
+    }
+
+    void whatIsNoFileIsRefusedWithoutOpeningIt()
+    {
+        Project *project = Project::instance();
+        project->addTimeline();
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe.zpr"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        for (const QString &path : {fifo, m_dir.path(), QStringLiteral("/dev/zero")}) {
+            QSignalSpy failed(project, &Project::loadFailed);
+            project->setLocalFilename(path);
+            QVERIFY(!project->load());
+            QCOMPARE(failed.count(), 1);
+            QCOMPARE(failed.at(0).at(0).toString(), path + QStringLiteral(" is not a file."));
+            QCOMPARE(project->timelineList().size(), 1);
+        }
+    }
+
+    // The shape check reads the text as the reader will: whatever the encoding, the same file.
+    void encodingsReadAsDeclared_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n<Project>"
+                                            "<Timelines><Timeline Name=\"\u00e4\"/><Timeline "
+                                            "Name=\"B\"><Transition><DestIndices>0,1,</DestIndices>"
+                                            "</Transition></Timeline></Timelines></Project>");
+        QTest::newRow("UTF-8") << text.arg(QStringLiteral("UTF-8")).toUtf8();
+        QTest::newRow("UTF-16 with a byte order mark")
+                << QTextCodec::codecForName("UTF-16")->fromUnicode(text.arg("UTF-16"));
+        QTest::newRow("UTF-16LE without a mark")
+                << QTextCodec::codecForName("UTF-16LE")->fromUnicode(text.arg("UTF-16"));
+        QTest::newRow("ISO-8859-1") << text.arg(QStringLiteral("ISO-8859-1")).toLatin1();
+    }
+    void encodingsReadAsDeclared()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(loadDocument(bytes));
+        const QList<Timeline *> &timelines = Project::instance()->timelineList();
+        QCOMPARE(timelines.size(), 2);
+        QCOMPARE(timelines.first()->name(), QStringLiteral("\u00e4"));
+        // A destination may name a timeline that comes later in the file.
+        QCOMPARE(timelines.at(1)->transition()->destinationIndices(), (QList<int>{0, 1}));
     }
 
 private:

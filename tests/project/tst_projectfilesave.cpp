@@ -1,4 +1,5 @@
 #include "controller/pluginloader.h"
+#include "project/projectfile.h"
 #include "projectfiletest.h"
 #include "projectfixture.h"
 
@@ -124,7 +125,9 @@ private slots:
                                           << " \t \n ";
         QTest::newRow("outside the basic plane") << "\U0001F987 \u00e9\u0301 \u4e2d"
                                                  << "\U0001F987 \u00e9\u0301 \u4e2d";
-        QTest::newRow("long") << QString(200000, QChar(0x00fc)) << QString(200000, QChar(0x00fc));
+        // As long as a comment may be.
+        const int longest = ProjectFile::limits().commentLength;
+        QTest::newRow("long") << QString(longest, QChar(0x00fc)) << QString(longest, QChar(0x00fc));
         QTest::newRow("unpaired surrogates")
                 << QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00)
                 << QStringLiteral("a\ufffdb\ufffd");

@@ -27,7 +27,8 @@ private slots:
         QTest::newRow("later ones move down") << QList<int>{0, 2, 3} << 2 << QList<int>{0, 2};
         QTest::newRow("only destination gone") << QList<int>{1} << 1 << QList<int>{};
         QTest::newRow("untouched") << QList<int>{0, 1} << 3 << QList<int>{0, 1};
-        QTest::newRow("duplicate keeps one") << QList<int>{2, 2} << 2 << QList<int>{2};
+        // A weight of the removed timeline must not pass to the one that moves into its place.
+        QTest::newRow("every duplicate goes") << QList<int>{2, 2, 3} << 2 << QList<int>{2};
         QTest::newRow("first removed") << QList<int>{3, 0, 1} << 0 << QList<int>{2, 0};
         QTest::newRow("empty") << QList<int>{} << 0 << QList<int>{};
     }

@@ -30,6 +30,19 @@ public:
     {
         return copy(ZANTIRO_TEST_NULLENTRY_PLUGIN, fileName);
     }
+    // A library whose entry throws, one whose discovery throws, one that lacks a symbol.
+    bool addLibraryWithThrowingEntry(const QString &fileName)
+    {
+        return copy(ZANTIRO_TEST_THROWINGENTRY_PLUGIN, fileName);
+    }
+    bool addLibraryWithThrowingControllers(const QString &fileName)
+    {
+        return copy(ZANTIRO_TEST_THROWINGCONTROLLERS_PLUGIN, fileName);
+    }
+    bool addLibraryWithUnresolvedSymbol(const QString &fileName)
+    {
+        return copy(ZANTIRO_TEST_UNRESOLVED_PLUGIN, fileName);
+    }
     bool addFile(const QString &fileName, const QByteArray &content)
     {
         QFile file(m_dir.filePath(fileName));

@@ -154,6 +154,58 @@ private slots:
         QVERIFY(!Emulator::instance().storedScene().headerWritten);
     }
 
+    // Every report of a small deployment refused in turn, the last ones included: the result is
+    // never success, and nothing is sent after the refused report.
+    void aRefusedReportAnywhereFailsTheDeployment_data()
+    {
+        QTest::addColumn<bool>("sendAudio");
+        QTest::addColumn<bool>("forPlayback");
+        QTest::newRow("with audio") << true << false;
+        QTest::newRow("without audio") << false << false;
+        QTest::newRow("for playback") << false << true;
+    }
+    void aRefusedReportAnywhereFailsTheDeployment()
+    {
+        QFETCH(bool, sendAudio);
+        QFETCH(bool, forPlayback);
+        Scene scene;
+        scene.timelines.push_back(SceneBuilder::timeline(
+                500,
+                {SceneBuilder::digital(0, {0, 1, 1, 0}),
+                 SceneBuilder::audio(QuillonFixture::makeFile(m_dir.path().toStdString(),
+                                                              "short.wav",
+                                                              300),
+                                     0,
+                                     0,
+                                     8)},
+                SceneBuilder::transition(RUNTOEND, {0, 0})));
+        int reports = 0;
+        {
+            QuillonFixture dryRun;
+            RecordingProgress progress;
+            QCOMPARE(dryRun.deploy(scene, sendAudio, forPlayback, progress), PLUGIN_OK);
+            reports = int(Emulator::instance().reports().size());
+            QVERIFY(reports > 10);
+        }
+        QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext &, const QString &) {});
+        for (int failing = 0; failing < reports; ++failing) {
+            QuillonFixture fixture;
+            Emulator::instance().failWritesAfter(failing);
+            RecordingProgress progress;
+            const PluginError result = fixture.deploy(scene, sendAudio, forPlayback, progress);
+            QVERIFY2(result == PLUGIN_NOT_CONNECTED,
+                     qPrintable(QStringLiteral("report %1 of %2 refused: result %3")
+                                        .arg(failing)
+                                        .arg(reports)
+                                        .arg(int(result))));
+            QCOMPARE(progress.finishes, 1);
+            QCOMPARE(Emulator::instance().writeAttempts(), failing + 1);
+            QCOMPARE(Emulator::instance().refusedWrites(), 1);
+        }
+        qInstallMessageHandler(previous);
+    }
+
     void audioMustFit_data()
     {
         QTest::addColumn<QList<int>>("sizes");
@@ -266,13 +318,12 @@ private slots:
             QCOMPARE(fixture.deploy(scene, false, false, progress), PLUGIN_NOT_CONNECTED);
             QCOMPARE(Emulator::instance().writeAttempts(), 0);
         } else {
-            // Commands and cells cannot tell; the event stream is where it shows.
+            // The first clearing command is refused, and nothing is tried after it.
             Emulator::instance().unplug(QuillonFixture::Serial);
-            QTest::ignoreMessage(QtWarningMsg, "Writing the event stream to the controller failed");
+            QTest::ignoreMessage(QtWarningMsg, "Sending command 2 to the controller failed");
             QCOMPARE(fixture.deploy(scene, false, false, progress), PLUGIN_NOT_CONNECTED);
-            // Three clearing commands, three timeline cells, the first event report.
-            QCOMPARE(Emulator::instance().writeAttempts(), 7);
-            QCOMPARE(Emulator::instance().refusedWrites(), 7);
+            QCOMPARE(Emulator::instance().writeAttempts(), 1);
+            QCOMPARE(Emulator::instance().refusedWrites(), 1);
         }
         verifyEndedOnce(progress);
     }
