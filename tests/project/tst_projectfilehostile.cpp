@@ -3,6 +3,7 @@
 #include "processmemory.h"
 #include "project/projectfile.h"
 #include "projectfiletest.h"
+#include "projectfixture.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -119,7 +120,7 @@ private slots:
     }
     void cleanup()
     {
-        emptyProject();
+        ProjectFixture::reset();
         ProjectFile::limits() = ProjectFile::Limits();
     }
 
