@@ -23,6 +23,7 @@ namespace {
 int g_signalPipe[2] = {-1, -1};
 struct sigaction g_previousInt;
 struct sigaction g_previousTerm;
+struct sigaction g_previousPipe;
 
 void onSignal(int signal)
 {
@@ -74,6 +75,12 @@ CommandDeploy::CommandDeploy(const QString &projectFile,
         action.sa_flags = SA_RESTART | SA_RESETHAND;
         sigaction(SIGINT, &action, &g_previousInt);
         sigaction(SIGTERM, &action, &g_previousTerm);
+        // A reader of the progress that goes away (| head) must not end the program half way
+        // through writing the controller.
+        struct sigaction ignore = {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &g_previousPipe);
     }
 }
 
@@ -83,6 +90,7 @@ CommandDeploy::~CommandDeploy()
         return;
     sigaction(SIGINT, &g_previousInt, nullptr);
     sigaction(SIGTERM, &g_previousTerm, nullptr);
+    sigaction(SIGPIPE, &g_previousPipe, nullptr);
     delete m_signalNotifier;
     ::close(g_signalPipe[0]);
     ::close(g_signalPipe[1]);

@@ -5,7 +5,9 @@
 #include "audio/wavfile.h"
 #include "controller/pluginloader.h"
 #include "controller/testplugin/testpluginfolder.h"
+#include "outputs/audiooutput.h"
 #include "project/project.h"
+#include "project/timeline.h"
 #include "storedshow.h"
 
 #include <halvornemulator.h>
@@ -16,6 +18,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
 
 using Halvorn::Emulator;
 
@@ -39,6 +44,23 @@ struct Run
     QMap<QString, Halvorn::ControllerMemory> memories;
     QStringList protocolErrors;
     int reports = 0;
+};
+
+// Its child writes into a pipe whose reader is gone, with the default reaction to that (the
+// end of the process), which a shell's child has but this test's children would not inherit.
+class ProcessWithoutReader : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(99);
+        ::close(ends[0]);
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[1]);
+        ::signal(SIGPIPE, SIG_DFL);
+    }
 };
 
 } // namespace
@@ -271,6 +293,31 @@ private slots:
         QCOMPARE(lastPercent, 100);
     }
 
+    // Last: it takes the sound out of the show. With a sound the audio libraries happen to
+    // ignore the signal of a pipe without reader; without one the program must see to it.
+    void aReaderThatGoesAwayLeavesTheDeploymentWhole()
+    {
+        Timeline *first = Project::instance()->timelineList().first();
+        first->removeOutput(first->outputList().last());
+        QVERIFY(!qobject_cast<AudioOutput *>(first->outputList().last()));
+        const QString quiet = m_dir.filePath(QStringLiteral("quiet.zpr"));
+        Project::instance()->setLocalFilename(quiet);
+        QString error;
+        QVERIFY2(Project::instance()->save(&error), qPrintable(error));
+
+        Run run;
+        start(Quillon,
+              {QStringLiteral("--deploy"), quiet},
+              {QStringLiteral("HALVORN_CHILD_DEVICES=HV-CLI-1")},
+              run,
+              true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.protocolErrors.isEmpty());
+        StoredShow::verify(Halvorn::StoredScene::decode(run.memories.value("HV-CLI-1")), true);
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_audioFile;
@@ -288,10 +335,13 @@ private:
     }
 
     // Runs the program to its end with no display at all, in a working folder of its own.
+    // closeOutput: the output goes into a pipe nobody reads, as when a script pipes it into
+    // head.
     void start(Plugins plugins,
                const QStringList &arguments,
                const QStringList &variables,
-               Run &run)
+               Run &run,
+               bool closeOutput = false)
     {
         const QString work = m_dir.filePath(QStringLiteral("run%1").arg(++m_runs));
         QVERIFY(QDir().mkpath(work));
@@ -315,7 +365,9 @@ private:
         for (const QString &argument : arguments)
             expanded << expand(argument);
 
-        QProcess process;
+        ProcessWithoutReader unread;
+        QProcess plain;
+        QProcess &process = closeOutput ? unread : plain;
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(work);
         process.start(plugins == Quillon ? QStringLiteral(SCENEEDITOR_PATH) : m_testProgram,
