@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "app/debuglog.h"
 #include "app/engine.h"
 
@@ -13,6 +14,8 @@
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(logMessageHandler);
+    if (CommandLine::asksForCommand(argc, argv))
+        return CommandLine::run(argc, argv);
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Segoe UI"), 9));
 

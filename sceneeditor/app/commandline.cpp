@@ -1,0 +1,146 @@
+#include "commandline.h"
+
+#include "commanddeploy.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QString DeployOption = QStringLiteral("deploy");
+const QString ControllerOption = QStringLiteral("controller");
+const QString HelpOption = QStringLiteral("help");
+
+bool isOption(const char *argument, const char *name)
+{
+    const size_t length = std::strlen(name);
+    return std::strncmp(argument, name, length) == 0
+           && (argument[length] == '\0' || argument[length] == '=');
+}
+
+} // namespace
+
+bool CommandLine::asksForCommand(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        // Whatever follows "--" is a file name, never an option.
+        if (std::strcmp(argv[i], "--") == 0)
+            return false;
+        if (std::strcmp(argv[i], "--help") == 0 || isOption(argv[i], "--deploy")
+            || isOption(argv[i], "--controller"))
+            return true;
+    }
+    return false;
+}
+
+CommandLine::CommandLine(const QStringList &arguments)
+{
+    parse(arguments);
+}
+
+void CommandLine::refuse(const QString &error)
+{
+    m_action = Invalid;
+    m_error = error;
+}
+
+void CommandLine::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(DeployOption, QString(), QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(ControllerOption, QString(), QStringLiteral("name")));
+    parser.addOption(QCommandLineOption(HelpOption));
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (parser.isSet(HelpOption)) {
+        m_action = ShowHelp;
+        return;
+    }
+    const QStringList projects = parser.values(DeployOption);
+    const QStringList controllers = parser.values(ControllerOption);
+    if (projects.isEmpty()) {
+        if (!controllers.isEmpty())
+            return refuse(QStringLiteral("--controller is used together with --deploy."));
+        m_action = OpenEditor;
+        return;
+    }
+    if (projects.size() > 1)
+        return refuse(QStringLiteral("--deploy takes one project file."));
+    if (controllers.size() > 1)
+        return refuse(QStringLiteral("--controller takes one controller name."));
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("Unexpected argument '%1'.")
+                              .arg(parser.positionalArguments().first()));
+    if (projects.first().isEmpty())
+        return refuse(QStringLiteral("--deploy needs the path of a project file."));
+    if (!controllers.isEmpty() && controllers.first().isEmpty())
+        return refuse(QStringLiteral("--controller needs the name of a controller."));
+    m_action = Deploy;
+    m_projectFile = projects.first();
+    m_controllerName = controllers.value(0);
+}
+
+QString CommandLine::helpText(const QString &program)
+{
+    return QStringLiteral(
+                   "Usage: %1 [PROJECT.zpr]\n"
+                   "       %1 --deploy PROJECT.zpr [--controller NAME]\n"
+                   "       %1 --help\n"
+                   "\n"
+                   "Zantiro Scene Builder. Given a project file, or nothing, it opens the editor\n"
+                   "with that project.\n"
+                   "\n"
+                   "Options:\n"
+                   "  --deploy PROJECT.zpr  Write the project onto a controller without opening a\n"
+                   "                        window: prints the progress, then exits.\n"
+                   "  --controller NAME     The controller to write to, by the name that \"Select\n"
+                   "                        Controller\" shows. Needed when several controllers\n"
+                   "                        are online; otherwise the only online one is used.\n"
+                   "  --help                Show this help.\n"
+                   "\n"
+                   "Exit status of --deploy:\n"
+                   "  0    the project is on the controller\n"
+                   "  1    the controller did not take the project (the message says why)\n"
+                   "  2    the command line is wrong\n"
+                   "  3    the project file could not be read\n"
+                   "  4    no controller is online\n"
+                   "  5    several controllers are online, or several online ones have NAME\n"
+                   "  6    no controller is called NAME\n"
+                   "  7    the controller called NAME is offline\n"
+                   "  8    the project's audio is larger than the controller's audio memory;\n"
+                   "       nothing was written\n"
+                   "  130  interrupted (Ctrl+C): the deployment was cancelled and the controller\n"
+                   "       may hold part of the project\n")
+            .arg(program);
+}
+
+int CommandLine::run(int argc, char **argv)
+{
+    // No window and no display: the model and the plug-ins need only the core application.
+    QCoreApplication app(argc, argv);
+    const CommandLine commandLine(QCoreApplication::arguments());
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    switch (commandLine.action()) {
+    case ShowHelp:
+        std::fputs(qPrintable(helpText(program)), stdout);
+        return Succeeded;
+    case Deploy: {
+        CommandDeploy deploy(commandLine.projectFile(), commandLine.controllerName());
+        return deploy.exec();
+    }
+    case OpenEditor:
+    case Invalid:
+        break;
+    }
+    std::fprintf(stderr,
+                 "%s: %s\nTry '%s --help'.\n",
+                 qPrintable(program),
+                 qPrintable(commandLine.error()),
+                 qPrintable(program));
+    return UsageError;
+}

@@ -1,0 +1,98 @@
+// Preloaded into a child process (LD_PRELOAD, together with halvorn_emulator) so that the real
+// program, started by a test, talks to the emulated Halvorn, skips the plug-in's waits and
+// leaves what the controller received in a file the test decodes. Set by the environment:
+//   HALVORN_CHILD_DEVICES           serial numbers of the attached devices, comma separated
+//   HALVORN_CHILD_FAIL_WRITES_AFTER writes 1..n succeed, every later one fails (cable pulled)
+//   HALVORN_CHILD_PLUGIN            the QuillonPlugin library the program will load
+//   HALVORN_CHILD_INTERRUPT_AT_WAIT the process gets SIGINT at this wait of the plug-in (1 =
+//   first);
+//                                   every later wait takes 20 ms
+//   HALVORN_CHILD_REPORTS           file written at exit: "waits <count> <milliseconds>", then
+//                                   "report <serial> <65 bytes in hex>" for every accepted
+//                                   report, then "error <serial> <text>" for protocol errors
+#include <halvornemulator.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QtGlobal>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string narrow(const std::wstring &text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+void writeReports()
+{
+    const QByteArray path = qgetenv("HALVORN_CHILD_REPORTS");
+    if (path.isEmpty())
+        return;
+    FILE *file = std::fopen(path.constData(), "w");
+    if (!file)
+        return;
+    const Halvorn::WaitRecorder &waits = Halvorn::WaitRecorder::instance();
+    std::fprintf(file, "waits %zu %lld\n", waits.waits().size(), waits.totalMilliseconds());
+    const Halvorn::Emulator &emulator = Halvorn::Emulator::instance();
+    std::set<std::wstring> serials;
+    for (const Halvorn::Report &report : emulator.reports()) {
+        serials.insert(report.serial);
+        std::fprintf(file, "report %s ", narrow(report.serial).c_str());
+        for (uint8_t byte : report.bytes)
+            std::fprintf(file, "%02x", byte);
+        std::fputc('\n', file);
+    }
+    // Seen by the child alone: the reports in the file no longer carry their length.
+    for (const std::wstring &serial : serials) {
+        for (const std::string &error : emulator.memory(serial).protocolErrors)
+            std::fprintf(file, "error %s %s\n", narrow(serial).c_str(), error.c_str());
+    }
+    std::fclose(file);
+}
+
+__attribute__((constructor)) void setUpChild()
+{
+    if (qEnvironmentVariableIsEmpty("HALVORN_CHILD_REPORTS"))
+        return;
+    Halvorn::Emulator &emulator = Halvorn::Emulator::instance();
+    std::vector<Halvorn::DeviceEntry> devices;
+    for (const QByteArray &serial : qgetenv("HALVORN_CHILD_DEVICES").split(',')) {
+        if (serial.isEmpty())
+            continue;
+        Halvorn::DeviceEntry device;
+        device.serial = QString::fromLatin1(serial).toStdWString();
+        devices.push_back(device);
+    }
+    emulator.setDevices(devices);
+    bool ok = false;
+    const int failAfter = qEnvironmentVariableIntValue("HALVORN_CHILD_FAIL_WRITES_AFTER", &ok);
+    if (ok)
+        emulator.failWritesAfter(failAfter);
+    Halvorn::WaitRecorder &recorder = Halvorn::WaitRecorder::instance();
+    // Without the hook the program would sit through every real wait of the plug-in.
+    if (!recorder.install(qgetenv("HALVORN_CHILD_PLUGIN").toStdString()))
+        std::abort();
+    const int interruptAt = qEnvironmentVariableIntValue("HALVORN_CHILD_INTERRUPT_AT_WAIT", &ok);
+    if (ok) {
+        recorder.setCallback([interruptAt](int) {
+            const int count = int(Halvorn::WaitRecorder::instance().waits().size());
+            // The program cancels on its own thread; later waits last a little, as real ones
+            // would, so that the cancel lands within the deployment instead of after it.
+            if (count == interruptAt)
+                ::kill(::getpid(), SIGINT);
+            else if (count > interruptAt)
+                ::usleep(20000);
+        });
+    }
+    // Registered after the emulator and the recorder exist, so it runs before they go.
+    std::atexit(&writeReports);
+}
+
+} // namespace

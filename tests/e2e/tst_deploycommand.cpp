@@ -1,0 +1,413 @@
+// The built program run as a script would run it: "--deploy" without a display, against the
+// emulated Halvorn behind the shipped QuillonPlugin (preloaded into the child, see
+// halvornchild.cpp) or against the test plug-in, checking the exit status, the messages and
+// what the controller stores.
+#include "audio/wavfile.h"
+#include "controller/pluginloader.h"
+#include "controller/testplugin/testpluginfolder.h"
+#include "outputs/audiooutput.h"
+#include "project/project.h"
+#include "project/timeline.h"
+#include "storedshow.h"
+
+#include <halvornemulator.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using Halvorn::Emulator;
+
+namespace {
+
+// Which controller plug-in the child finds beside it.
+enum Plugins { Quillon, TestPlugins };
+
+// A Halvorn of the test plug-in with room for only 1000 bytes of audio.
+const char TinyHalvorn[] = "ZANTIRO_TEST_CONTROLLERS=Halvorn|1|1000|halvorn.png|"
+                           "A,D,D,D,D,D,D,R,R,S,S,S|i";
+const char RoomyHalvorn[] = "ZANTIRO_TEST_CONTROLLERS=Halvorn|1|4194304|halvorn.png|"
+                            "A,D,D,D,D,D,D,R,R,S,S,S|i";
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+    int waits = 0;
+    QMap<QString, Halvorn::ControllerMemory> memories;
+    QStringList protocolErrors;
+    int reports = 0;
+};
+
+// Its child writes into a pipe whose reader is gone, with the default reaction to that (the
+// end of the process), which a shell's child has but this test's children would not inherit.
+class ProcessWithoutReader : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(99);
+        ::close(ends[0]);
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[1]);
+        ::signal(SIGPIPE, SIG_DFL);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Plugins)
+
+class TestDeployCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // The parent builds the show against its own emulated Halvorn, as the editor would.
+        Emulator::instance().reset();
+        Halvorn::DeviceEntry device;
+        device.serial = L"HV-BUILD";
+        Emulator::instance().setDevices({device});
+        QVERIFY(Halvorn::WaitRecorder::instance().install(QUILLON_PLUGIN_PATH));
+        QVERIFY(PluginLoader::setPluginFolder(QStringLiteral(QUILLON_PLUGIN_DIR)));
+        QVERIFY(PluginLoader::instance()->selected());
+        // The child loads the same library file the recorder is installed into.
+        QCOMPARE(QFileInfo(QFileInfo(SCENEEDITOR_PATH).dir(), "controllerPlugins")
+                         .canonicalFilePath(),
+                 QFileInfo(QUILLON_PLUGIN_DIR).canonicalFilePath());
+
+        m_audioFile = m_dir.filePath(QStringLiteral("howl \u00e4.wav"));
+        QVERIFY(WavFile::write(m_audioFile,
+                               8000,
+                               1,
+                               WavFile::Int16,
+                               WavFile::blocks({{0.5f, -0.5f}}, 8000)));
+        StoredShow::build(m_audioFile);
+        QVERIFY(!QTest::currentTestFailed());
+        m_project = m_dir.filePath(QStringLiteral("Schau \u00e4.zpr"));
+        Project::instance()->setLocalFilename(m_project);
+        QString error;
+        QVERIFY2(Project::instance()->save(&error), qPrintable(error));
+
+        QFile notProject(m_dir.filePath(QStringLiteral("notes.zpr")));
+        QVERIFY(notProject.open(QIODevice::WriteOnly));
+        notProject.write("<html><body>not a show</body></html>\n");
+        notProject.close();
+
+        // A copy of the program with the test plug-in as its only controller plug-in.
+        const QString bin = m_dir.filePath(QStringLiteral("testbin"));
+        QVERIFY(QDir().mkpath(bin + QStringLiteral("/controllerPlugins")));
+        QVERIFY(QFile::copy(SCENEEDITOR_PATH, bin + QStringLiteral("/sceneeditor")));
+        QVERIFY(QFile::copy(ZANTIRO_TEST_PLUGIN,
+                            bin + QStringLiteral("/controllerPlugins/libtestplugin.so")));
+        m_testProgram = bin + QStringLiteral("/sceneeditor");
+    }
+
+    void helpListsTheCommandsAndStatuses()
+    {
+        Run run;
+        start(Quillon, {QStringLiteral("--help")}, {}, run);
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        for (const char *text : {"sceneeditor [PROJECT.zpr]",
+                                 "--deploy PROJECT.zpr",
+                                 "--controller NAME",
+                                 "  4    no controller is online",
+                                 "  130  interrupted"})
+            QVERIFY2(run.out.contains(QLatin1String(text)), text);
+        QCOMPARE(run.reports, 0);
+    }
+
+    void aFailureExitsWithItsStatusAndMessage_data()
+    {
+        QTest::addColumn<Plugins>("plugins");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("reports");
+
+        const QStringList one{QStringLiteral("HALVORN_CHILD_DEVICES=HV-CLI-1")};
+        const QStringList two{QStringLiteral("HALVORN_CHILD_DEVICES=HV-CLI-1,HV-CLI-2")};
+        const QStringList none{QStringLiteral("HALVORN_CHILD_DEVICES=")};
+        const QString deploy = QStringLiteral("--deploy");
+        const QString controller = QStringLiteral("--controller");
+        const QString project = QStringLiteral("@project");
+
+        QTest::newRow("file missing")
+                << Quillon << QStringList{deploy, QStringLiteral("@dir/missing.zpr")} << one << 3
+                << "Could not open @dir/missing.zpr: No such file or directory" << 0;
+        QTest::newRow("not a project")
+                << Quillon << QStringList{deploy, QStringLiteral("@dir/notes.zpr")} << one << 3
+                << "@dir/notes.zpr is not a project file." << 0;
+        QTest::newRow("no controller online")
+                << Quillon << QStringList{deploy, project} << none << 4
+                << "No controller is online. Controllers found: Halvorn (offline)." << 0;
+        QTest::newRow("no controller plug-in")
+                << TestPlugins << QStringList{deploy, project}
+                << QStringList{QStringLiteral("ZANTIRO_TEST_CONTROLLERS=")} << 4
+                << "No controller was found: the folder @testbin/controllerPlugins holds no "
+                   "controller plug-in."
+                << 0;
+        QTest::newRow("two online")
+                << Quillon << QStringList{deploy, project} << two << 5
+                << "Several controllers are online: Halvorn (online), Halvorn (online). Name "
+                   "one with --controller."
+                << 0;
+        QTest::newRow("two online with the name given")
+                << Quillon << QStringList{deploy, project, controller, QStringLiteral("Halvorn")}
+                << two << 5
+                << "2 controllers called Halvorn are online; connect only the one to write to."
+                << 0;
+        QTest::newRow("named one missing")
+                << Quillon << QStringList{deploy, project, controller, QStringLiteral("Kestra")}
+                << one << 6
+                << "No controller is called Kestra. Controllers found: Halvorn (online)." << 0;
+        QTest::newRow("named one offline")
+                << Quillon << QStringList{deploy, project, controller, QStringLiteral("Halvorn")}
+                << none << 7 << "The controller Halvorn is offline." << 0;
+        QTest::newRow("audio too large")
+                << TestPlugins << QStringList{deploy, project}
+                << QStringList{QString::fromLatin1(TinyHalvorn)} << 8
+                << "The audio files of @project take @audiosize bytes, more than the 1000 bytes "
+                   "of audio memory of Halvorn. Nothing was written."
+                << 0;
+        QTest::newRow("audio refused by the controller")
+                << TestPlugins << QStringList{deploy, project}
+                << QStringList{QString::fromLatin1(RoomyHalvorn),
+                               QStringLiteral("ZANTIRO_TEST_SEND_RESULT=3")}
+                << 8 << "The audio files do not fit into the controller's memory." << 0;
+        QTest::newRow("write failed")
+                << Quillon << QStringList{deploy, project}
+                << (one + QStringList{QStringLiteral("HALVORN_CHILD_FAIL_WRITES_AFTER=10")}) << 1
+                << "The controller is not connected." << 10;
+        QTest::newRow("controller timed out")
+                << TestPlugins << QStringList{deploy, project}
+                << QStringList{QString::fromLatin1(RoomyHalvorn),
+                               QStringLiteral("ZANTIRO_TEST_SEND_RESULT=5")}
+                << 1 << "The controller did not answer in time." << 0;
+        QTest::newRow("interrupted")
+                << Quillon << QStringList{deploy, project}
+                << (one + QStringList{QStringLiteral("HALVORN_CHILD_INTERRUPT_AT_WAIT=2")}) << 130
+                << "The deployment was cancelled. The controller may hold part of the project."
+                << -1;
+        QTest::newRow("no project file named")
+                << Quillon << QStringList{deploy} << one << 2
+                << "Missing value after '--deploy'.\nTry 'sceneeditor --help'." << 0;
+    }
+    void aFailureExitsWithItsStatusAndMessage()
+    {
+        QFETCH(Plugins, plugins);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(int, reports);
+
+        Run run;
+        start(plugins, arguments, environment, run);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.status, status);
+        QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // The note printed as Ctrl+C arrives comes first.
+        if (status == 130) {
+            QVERIFY(!lines.isEmpty());
+            QVERIFY(lines.takeFirst().startsWith(
+                    QStringLiteral("sceneeditor: Cancelling the deployment")));
+        }
+        QCOMPARE(lines.join(QLatin1Char('\n')), QStringLiteral("sceneeditor: ") + expand(message));
+        QVERIFY(!run.out.contains(QStringLiteral("Deployed")));
+        if (reports >= 0)
+            QCOMPARE(run.reports, reports);
+        QVERIFY(run.protocolErrors.isEmpty());
+    }
+
+    void theControllerHoldsExactlyTheProject_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("the only online controller") << QStringList();
+        QTest::newRow("the controller named")
+                << QStringList{QStringLiteral("--controller"), QStringLiteral("Halvorn")};
+    }
+    void theControllerHoldsExactlyTheProject()
+    {
+        QFETCH(QStringList, extra);
+        Run run;
+        start(Quillon,
+              QStringList{QStringLiteral("--deploy"), m_project} + extra,
+              {QStringLiteral("HALVORN_CHILD_DEVICES=HV-CLI-1")},
+              run);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        // The plug-in's waits went to the recorder, not to the clock.
+        QVERIFY(run.waits > 0);
+
+        QVERIFY(run.protocolErrors.isEmpty());
+        QCOMPARE(run.memories.keys(), QStringList{QStringLiteral("HV-CLI-1")});
+        const Halvorn::ControllerMemory memory = run.memories.value(QStringLiteral("HV-CLI-1"));
+        StoredShow::verify(Halvorn::StoredScene::decode(memory), true);
+        if (QTest::currentTestFailed())
+            return;
+        QFile file(m_audioFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(memory.audioFiles.size(), size_t(1));
+        QVERIFY(memory.audioFiles[0] == std::vector<uint8_t>(bytes.cbegin(), bytes.cend()));
+
+        // Not a terminal: every text once as it changes, whole percentages on lines of their
+        // own, rising to the end.
+        QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), QStringLiteral("Deploying %1 to Halvorn").arg(m_project));
+        QCOMPARE(lines.last(), QStringLiteral("Deployed %1.").arg(m_project));
+        QCOMPARE(lines.count(QStringLiteral("Calculating deployment time")), 1);
+        QVERIFY(lines.contains(
+                QStringLiteral("Clearing controller memory. This may take a while")));
+        const QRegularExpression percentLine(QStringLiteral("^(\\d+)%$"));
+        int lastPercent = -1;
+        QString lastText;
+        for (const QString &line : lines.mid(1, lines.size() - 2)) {
+            const QRegularExpressionMatch match = percentLine.match(line);
+            if (match.hasMatch()) {
+                QVERIFY2(match.captured(1).toInt() > lastPercent, qPrintable(line));
+                lastPercent = match.captured(1).toInt();
+            } else {
+                QVERIFY2(line != lastText, qPrintable(line));
+                lastText = line;
+            }
+        }
+        QCOMPARE(lastPercent, 100);
+    }
+
+    // Last: it takes the sound out of the show. With a sound the audio libraries happen to
+    // ignore the signal of a pipe without reader; without one the program must see to it.
+    void aReaderThatGoesAwayLeavesTheDeploymentWhole()
+    {
+        Timeline *first = Project::instance()->timelineList().first();
+        first->removeOutput(first->outputList().last());
+        QVERIFY(!qobject_cast<AudioOutput *>(first->outputList().last()));
+        const QString quiet = m_dir.filePath(QStringLiteral("quiet.zpr"));
+        Project::instance()->setLocalFilename(quiet);
+        QString error;
+        QVERIFY2(Project::instance()->save(&error), qPrintable(error));
+
+        Run run;
+        start(Quillon,
+              {QStringLiteral("--deploy"), quiet},
+              {QStringLiteral("HALVORN_CHILD_DEVICES=HV-CLI-1")},
+              run,
+              true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.protocolErrors.isEmpty());
+        StoredShow::verify(Halvorn::StoredScene::decode(run.memories.value("HV-CLI-1")), true);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_audioFile;
+    QString m_project;
+    QString m_testProgram;
+    int m_runs = 0;
+
+    QString expand(QString text) const
+    {
+        text.replace(QStringLiteral("@project"), m_project);
+        text.replace(QStringLiteral("@testbin"), QFileInfo(m_testProgram).path());
+        text.replace(QStringLiteral("@dir"), m_dir.path());
+        text.replace(QStringLiteral("@audiosize"), QString::number(QFileInfo(m_audioFile).size()));
+        return text;
+    }
+
+    // Runs the program to its end with no display at all, in a working folder of its own.
+    // closeOutput: the output goes into a pipe nobody reads, as when a script pipes it into
+    // head.
+    void start(Plugins plugins,
+               const QStringList &arguments,
+               const QStringList &variables,
+               Run &run,
+               bool closeOutput = false)
+    {
+        const QString work = m_dir.filePath(QStringLiteral("run%1").arg(++m_runs));
+        QVERIFY(QDir().mkpath(work));
+        const QString reports = work + QStringLiteral("/reports.txt");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND"})
+            environment.remove(QString::fromLatin1(name));
+        if (plugins == Quillon) {
+            environment.insert(QStringLiteral("LD_PRELOAD"),
+                               QStringLiteral(HALVORN_EMULATOR_PATH ":" HALVORN_CHILD_PATH));
+            environment.insert(QStringLiteral("HALVORN_CHILD_PLUGIN"),
+                               QStringLiteral(QUILLON_PLUGIN_PATH));
+            environment.insert(QStringLiteral("HALVORN_CHILD_REPORTS"), reports);
+        }
+        for (const QString &variable : variables) {
+            const int equals = variable.indexOf(QLatin1Char('='));
+            environment.insert(variable.left(equals), variable.mid(equals + 1));
+        }
+        QStringList expanded;
+        for (const QString &argument : arguments)
+            expanded << expand(argument);
+
+        ProcessWithoutReader unread;
+        QProcess plain;
+        QProcess &process = closeOutput ? unread : plain;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(work);
+        process.start(plugins == Quillon ? QStringLiteral(SCENEEDITOR_PATH) : m_testProgram,
+                      expanded);
+        QVERIFY(process.waitForStarted());
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            QFAIL("the program did not end");
+        }
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        run.status = process.exitCode();
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+
+        QFile file(reports);
+        if (plugins == Quillon)
+            QVERIFY2(file.open(QIODevice::ReadOnly), "the emulated Halvorn left no reports");
+        else
+            return;
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+            if (fields.value(0) == "waits") {
+                run.waits = fields.value(1).toInt();
+            } else if (fields.value(0) == "report" && fields.size() == 3) {
+                const QByteArray bytes = QByteArray::fromHex(fields.at(2));
+                Halvorn::ReportBytes report{};
+                QCOMPARE(size_t(bytes.size()), report.size());
+                std::copy(bytes.cbegin(), bytes.cend(), report.begin());
+                run.memories[QString::fromLatin1(fields.at(1))].apply(report, report.size());
+                ++run.reports;
+            } else if (fields.value(0) == "error") {
+                run.protocolErrors << QString::fromLatin1(fields.mid(1).join(' '));
+            }
+        }
+        for (const Halvorn::ControllerMemory &memory : run.memories)
+            for (const std::string &error : memory.protocolErrors)
+                run.protocolErrors << QString::fromStdString(error);
+    }
+};
+
+QTEST_MAIN(TestDeployCommand)
+#include "tst_deploycommand.moc"
