@@ -3,8 +3,8 @@
 #include "audio/audiofileutil.h"
 #include "commandline.h"
 #include "controller/controller.h"
-#include "controller/deploythread.h"
 #include "controller/pluginloader.h"
+#include "deploy/deploythread.h"
 #include "project/project.h"
 
 #include <QCoreApplication>
