@@ -1,0 +1,9 @@
+// Asks for the loudness, in percent, above which sync to audio switches an output on.
+SliderSpinWindow {
+    title: "Sync to Audio"
+    caption: "Audio Threshold %"
+    minimumValue: 1
+    maximumValue: 100
+    stepSize: 1
+    decimals: 0
+}
