@@ -192,6 +192,12 @@ void PluginLoader::setSelectedIndex(int index)
     index = std::max(index, -1);
     if (index == m_selectedIndex || index >= m_controllers.size())
         return;
+    // The running deployment writes to the controller it was given; the choice must wait.
+    if (Project::instance()->state() == Project::DEPLOYING) {
+        qWarning("Controller change refused while a deployment is running");
+        emit selectedIndexChanged(m_selectedIndex);
+        return;
+    }
     m_selectedIndex = index;
     emit selectedIndexChanged(index);
     emit selectedChanged(selected());

@@ -447,6 +447,26 @@ private slots:
         QCOMPARE(m_loader->selected()->name(), QStringLiteral("Other"));
     }
 
+    void changingTheControllerIsRefusedWhileDeploying()
+    {
+        configure("Halvorn|1", "Other|1", "");
+        m_loader->refreshControllers();
+        QCOMPARE(m_loader->selectedIndex(), 0);
+        Project::instance()->setState(Project::DEPLOYING);
+        QSignalSpy index(m_loader, &PluginLoader::selectedIndexChanged);
+        QSignalSpy selected(m_loader, &PluginLoader::selectedChanged);
+        m_loader->setSelectedIndex(1);
+        Project::instance()->setState(Project::READY);
+        QCOMPARE(m_loader->selectedIndex(), 0);
+        QCOMPARE(selected.count(), 0);
+        // Views that moved their own selection are told to move back.
+        QCOMPARE(index.count(), 1);
+        QCOMPARE(index.first().first().toInt(), 0);
+        QVERIFY(g_log.last().contains(QStringLiteral("refused")));
+        m_loader->setSelectedIndex(1);
+        QCOMPARE(m_loader->selectedIndex(), 1);
+    }
+
     void onSelectedChangedMarksEveryFlag()
     {
         Project *project = Project::instance();

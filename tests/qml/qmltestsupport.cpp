@@ -2,6 +2,7 @@
 
 #include "audio/wavfile.h"
 #include "controller/pluginloader.h"
+#include "project/project.h"
 
 #include <QFile>
 
@@ -53,6 +54,12 @@ void QmlTestSupport::setSendSceneResult(int pluginError)
         qunsetenv("ZANTIRO_TEST_SEND_RESULT");
     else
         qputenv("ZANTIRO_TEST_SEND_RESULT", QByteArray::number(pluginError));
+}
+
+void QmlTestSupport::markDeployed()
+{
+    Project::instance()->setDeployDirty(false);
+    Project::instance()->setAudioDirty(false);
 }
 
 QUrl QmlTestSupport::fileUrl(const QString &name) const

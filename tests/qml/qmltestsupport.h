@@ -32,6 +32,8 @@ public:
     Q_INVOKABLE QString halvorn(const QString &id, bool online) const;
     // What the test controller's sendScene answers (a PluginError code); -1 for success.
     Q_INVOKABLE void setSendSceneResult(int pluginError);
+    // As after a deployment: the controller holds the project as it is.
+    Q_INVOKABLE void markDeployed();
     Q_INVOKABLE QUrl fileUrl(const QString &name) const;
     Q_INVOKABLE QUrl writeFile(const QString &name, const QString &content) const;
     Q_INVOKABLE QString readFile(const QString &name) const;

@@ -154,6 +154,26 @@ Item {
             closed.wait(500);
         }
 
+        // Another controller holds none of the project: it must be deployable even when
+        // nothing was edited since the last deployment.
+        function test_choosingAnotherControllerMarksTheProjectForDeployment_data() {
+            return [
+                { tag: "another controller", row: 1, dirty: true },
+                { tag: "the same controller", row: 0, dirty: false },
+            ];
+        }
+
+        function test_choosingAnotherControllerMarksTheProjectForDeployment(data) {
+            TestSupport.setControllers(top.threeControllers);
+            var d = dialog();
+            tryVerify(function() { return cells(d, "ControllerCell").length === 3; });
+            TestSupport.markDeployed();
+            mouseDoubleClickSequence(cells(d, "ControllerCell")[data.row]);
+            compare(ControllerList.SelectedIndex, data.row);
+            compare(ProjectModel.deployDirty, data.dirty);
+            compare(ProjectModel.audioDirty, data.dirty);
+        }
+
         function test_cancelKeepsTheController() {
             TestSupport.setControllers(top.threeControllers);
             var d = dialog();

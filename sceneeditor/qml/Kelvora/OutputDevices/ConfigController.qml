@@ -24,8 +24,13 @@ Rectangle {
 
     // Makes the controller of that row the selected one and closes.
     function choose(row) {
-        if (row >= 0 && row < ControllerList.Controllers.length)
+        if (row >= 0 && row < ControllerList.Controllers.length
+                && row !== ControllerList.SelectedIndex) {
             ControllerList.SelectedIndex = row;
+            // Another controller holds none of this project yet, and the file names it.
+            if (ControllerList.SelectedIndex === row)
+                ControllerList.onSelectedChanged(ControllerList.Selected);
+        }
         closeTimer.restart();
     }
 
