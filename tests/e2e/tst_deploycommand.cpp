@@ -351,8 +351,15 @@ private:
              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QUICK_BACKEND"})
             environment.remove(QString::fromLatin1(name));
         if (plugins == Quillon) {
+#ifdef SANITIZER_RUNTIME_PATH
+            const QString preload = QStringLiteral(SANITIZER_RUNTIME_PATH ":");
+#else
+            const QString preload;
+#endif
             environment.insert(QStringLiteral("LD_PRELOAD"),
-                               QStringLiteral(HALVORN_EMULATOR_PATH ":" HALVORN_CHILD_PATH));
+                               preload
+                                       + QStringLiteral(HALVORN_EMULATOR_PATH
+                                                        ":" HALVORN_CHILD_PATH));
             environment.insert(QStringLiteral("HALVORN_CHILD_PLUGIN"),
                                QStringLiteral(QUILLON_PLUGIN_PATH));
             environment.insert(QStringLiteral("HALVORN_CHILD_REPORTS"), reports);
