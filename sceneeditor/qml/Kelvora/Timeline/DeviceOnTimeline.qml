@@ -38,12 +38,22 @@ TimelineItem {
         menu.parent = view;
         root.content.contextMenuActive(true);
         menu.itemTexts = Devices.menuItems(root.deviceType, root._verifier());
+        root._layOut(menu);
         var at = source.mapToItem(view, x, y);
         // Up and left of the click, and never out of the window.
         menu.x = Math.max(0, Math.min(at.x - 20, view.width - menu.width));
         menu.y = Math.max(0, Math.min(at.y - 20, view.height - menu.height));
         menu.visible = true;
         menu.forceActiveFocus();
+    }
+
+    // New entries of the menu are laid out on the next frame; until then they all lie at its
+    // top, under the mouse, and the menu's height is not yet theirs.
+    function _layOut(menu) {
+        for (var i = 0; i < menu.children.length; ++i) {
+            if (typeof menu.children[i].forceLayout === "function")
+                menu.children[i].forceLayout();
+        }
     }
 
     function _verifier() {
