@@ -10,6 +10,7 @@ for bench in "$build"/bench-bin/*; do
     case $(basename "$bench") in
         # Times real frames: needs a display.
         bench_startup) BUILD_DIR=$build "$root/scripts/bench-startup.sh" ;;
+        bench_frames) BUILD_DIR=$build "$root/scripts/bench-frames.sh" ;;
         *) QT_QPA_PLATFORM=offscreen "$bench" ;;
     esac
 done
