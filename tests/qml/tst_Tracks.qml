@@ -523,5 +523,16 @@ Item {
             compare(output.endTime, duration);
             fuzzyCompare(track.content.stream.width, duration / 10, 1);
         }
+        function test_menuEntriesLieApartWhenItShows() {
+            var track = addTrack(Fixture.SERVO_1);
+            mouseClick(track.content, cellX(2), 20, Qt.RightButton);
+            // No frame has passed: the entries must already be in place under the mouse.
+            var menu = track.menu;
+            var entries = Helpers.findAll(menu, function(i) { return i.itemIndex !== undefined; });
+            compare(entries.length, 9);
+            compare(entries.map(function(e) { return e.y; }), [0, 25, 50, 75, 91, 116, 141, 166, 191]);
+            compare(menu.height, 216);
+            compare(entries.filter(function(e) { return e.hovered; }).length <= 1, true);
+        }
     }
 }
