@@ -261,6 +261,11 @@ Item {
             compare(values(output, 30, 10), ones(10).map(function() { return 46; }));
             compare(values(output, 50, 10), ones(10).map(function() { return -20; }));
 
+            // The slider's field has the keyboard now; Escape still clears the selection.
+            verify(numericField(slider).textInput.activeFocus);
+            keyClick(Qt.Key_Escape);
+            compare(output.getFirstSelectedIndex(), -1);
+
             mouseMove(content, cellX(3), 100);
             tryCompare(slider, "visible", false, 2500);
         }

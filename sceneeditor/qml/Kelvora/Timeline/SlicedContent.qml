@@ -83,6 +83,8 @@ DeviceContent {
     Keys.onEscapePressed: {
         if (root.isServo && root.model)
             root.model.deselectAll();
+        else
+            event.accepted = false;
     }
 
     TimelineSlices {
