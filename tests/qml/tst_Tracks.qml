@@ -299,8 +299,7 @@ Item {
             compare(menuTexts(menu), ["Properties", "Add Comment", "Delete", "separator", "Sync To Audio"]);
             verify(!menuItem(menu, "Sync To Audio").enabled);
             keyClick(Qt.Key_Escape);
-            mouseClick(view(), 10, 10);
-            tryCompare(menu, "visible", false);
+            verify(!menu.visible);
 
             addTrack(Fixture.AUDIO_1);
             menu = openMenu(track);

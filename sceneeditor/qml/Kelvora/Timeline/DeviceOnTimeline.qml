@@ -161,6 +161,7 @@ TimelineItem {
             textRole: "text"
             itemIcons: []
             onClicked: root._choose(index)
+            Keys.onEscapePressed: visible = false
             onVisibleChanged: {
                 if (!visible && root.content)
                     root.content.contextMenuActive(false);
