@@ -538,5 +538,21 @@ Item {
             compare(menu.height, 216);
             compare(entries.filter(function(e) { return e.hovered; }).length <= 1, true);
         }
+        function test_servoDragSpreadsTheSelection() {
+            var track = addTrack(Fixture.SERVO_1);
+            var output = track.model;
+            output.setSelected(150, true, 10);
+            var content = track.content;
+            mousePress(content, cellX(2), 20);
+            for (var cell = 2; cell <= 5; ++cell)
+                mouseMove(content, cellX(cell), 20, -1, Qt.LeftButton);
+            mouseRelease(content, cellX(5), 20);
+            compare(selection(output), run(20, 40));
+            // Starting on a selected cell with Ctrl unselects it and paints that.
+            mousePress(content, cellX(3), 20, Qt.LeftButton, Qt.ControlModifier);
+            mouseMove(content, cellX(4), 20, -1, Qt.LeftButton);
+            mouseRelease(content, cellX(4), 20);
+            compare(selection(output), run(20, 10).concat(run(50, 10)));
+        }
     }
 }
