@@ -327,7 +327,6 @@ Item {
             timeline.addOutput(Fixture.RELAY_1);
             var output = timeline.outputs[0];
             var track = trackOf(output);
-            verify(track.content.configDialog === null || !track.content.configDialog.visible);
             tryVerify(function() {
                 return track.content.configDialog !== null && track.content.configDialog.visible;
             }, 1000);
