@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         for (Output *output : timeline->outputList()) {
             if (auto *row = qobject_cast<SlicedOutput *>(output)) {
                 sliced.append(row);
-                sliceCount += row->slices().size();
+                sliceCount += row->sliceCount();
             }
         }
     }
@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
     timer.restart();
     for (SlicedOutput *row : qAsConst(sliced)) {
         row->selectAll();
-        row->setValue(0, 1, row->slices().size());
+        row->setValue(0, 1, row->sliceCount());
     }
     const qint64 editNs = timer.nsecsElapsed();
 

@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     for (const Timeline *timeline : project->timelineList()) {
         for (const Output *output : timeline->outputList()) {
             if (const auto *row = qobject_cast<const SlicedOutput *>(output))
-                sliceCount += row->slices().size();
+                sliceCount += row->sliceCount();
         }
     }
     const double modelHeap = heapMiB();
