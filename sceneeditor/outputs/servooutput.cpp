@@ -145,7 +145,7 @@ void ServoOutput::clampAll()
     for (int i = 0; i < slices.size(); ++i) {
         if (slices.value(i) > m_max)
             writeSlice(i, m_max);
-        if (slices.value(i) < m_min)
+        if (i < slices.size() && slices.value(i) < m_min)
             writeSlice(i, m_min);
     }
 }

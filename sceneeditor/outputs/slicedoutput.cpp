@@ -52,7 +52,8 @@ SlicedValue *SlicedOutput::slice(int index)
 
 bool SlicedOutput::storeValue(int index, qint64 value)
 {
-    if (!m_row.setValue(index, value))
+    // A receiver of an earlier slice's signal may have shortened the row.
+    if (!inRange(index) || !m_row.setValue(index, value))
         return false;
     if (!m_views.isEmpty()) {
         if (SlicedValue *view = m_views.value(index))
@@ -63,7 +64,7 @@ bool SlicedOutput::storeValue(int index, qint64 value)
 
 bool SlicedOutput::storeSelected(int index, bool selected)
 {
-    if (!m_row.setSelected(index, selected))
+    if (!inRange(index) || !m_row.setSelected(index, selected))
         return false;
     if (!m_views.isEmpty()) {
         if (SlicedValue *view = m_views.value(index))

@@ -169,6 +169,25 @@ private slots:
         QVERIFY(kept.isNull());
     }
 
+    void aReceiverThatShortensTheRowEndsTheRun()
+    {
+        auto servo = makeRow();
+        bool shortened = false;
+        connect(servo.get(), &SlicedOutput::valuesChanged, this, [&] {
+            if (!shortened) {
+                shortened = true;
+                servo->onRangeChanged(100);
+            }
+        });
+        QVERIFY(servo->setValue(0, 9, 5));
+        QCOMPARE(valuesOf(*servo), (QList<int>{9, 9}));
+        servo->selectAll();
+        servo->onRangeChanged(250);
+        shortened = false;
+        servo->setSelectedValue(-4);
+        QCOMPARE(valuesOf(*servo), (QList<int>{-4, -4}));
+    }
+
     void aViewOfItsOwnHoldsItsSlice()
     {
         SlicedValue slice;
