@@ -107,7 +107,7 @@ int main(int argc, char *argv[])
                 editNs / 1e6,
                 double(editNs) / double(sliceCount));
     std::printf("teardown                   %.1f ms\n", teardownNs / 1e6);
-    std::printf("heap per slice             %.0f bytes (%.1f MiB for the show)\n",
+    std::printf("heap per slice             %.2f bytes (%.1f MiB for the show)\n",
                 double(heapAfter - heapBefore) / double(sliceCount),
                 double(heapAfter - heapBefore) / (1024.0 * 1024.0));
     return 0;
