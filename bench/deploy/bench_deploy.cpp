@@ -72,9 +72,10 @@ void buildShow(Project *project)
                 servo->setRange(output->index() % 3);
                 servo->setInverted(output->index() == 1);
             }
-            const QList<SlicedValue *> &slices = row->slices();
-            for (int s = 0; s < slices.size(); ++s)
-                slices.at(s)->setValue(servo ? (s * 7) % 90 : (s / (3 + output->index())) % 2);
+            QVector<int> values(row->sliceCount());
+            for (int s = 0; s < values.size(); ++s)
+                values[s] = servo ? (s * 7) % 90 : (s / (3 + output->index())) % 2;
+            row->writeValues(0, values);
         }
     }
 }

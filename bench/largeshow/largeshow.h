@@ -4,7 +4,6 @@
 #include "outputs/output.h"
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
-#include "outputs/slicedvalue.h"
 #include "project/project.h"
 #include "project/timeline.h"
 
@@ -27,8 +26,10 @@ inline void buildLargeShow(Project *project, const Controller &controller)
             if (!row)
                 continue;
             const bool servo = qobject_cast<ServoOutput *>(output) != nullptr;
-            for (int i = 0; i < row->slices().size(); ++i)
-                row->slices().at(i)->setValue(servo ? (i * 7) % 361 - 180 : (i / 40 + t) % 2);
+            QVector<int> values(row->sliceCount());
+            for (int i = 0; i < values.size(); ++i)
+                values[i] = servo ? (i * 7) % 361 - 180 : (i / 40 + t) % 2;
+            row->writeValues(0, values);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -60,15 +61,31 @@ int main(int argc, char *argv[])
         for (Output *output : timeline->outputList()) {
             if (auto *row = qobject_cast<SlicedOutput *>(output)) {
                 sliced.append(row);
-                sliceCount += row->slices().size();
+                sliceCount += row->sliceCount();
             }
         }
     }
 
+    // The least any model of these rows does: one array of values and one of selection bits
+    // per row, filled with the values the model starts with.
+    timer.restart();
+    std::vector<QVector<qint16>> values;
+    std::vector<QVector<quint64>> selection;
+    values.reserve(size_t(sliced.size()));
+    selection.reserve(size_t(sliced.size()));
+    for (const SlicedOutput *row : qAsConst(sliced)) {
+        values.emplace_back(row->sliceCount(), qint16(0));
+        selection.emplace_back((row->sliceCount() + 63) / 64, quint64(0));
+    }
+    const qint64 flatNs = timer.nsecsElapsed();
+    qint64 checksum = 0;
+    for (const QVector<qint16> &row : values)
+        checksum += row.size();
+
     timer.restart();
     for (SlicedOutput *row : qAsConst(sliced)) {
         row->selectAll();
-        row->setValue(0, 1, row->slices().size());
+        row->setValue(0, 1, row->sliceCount());
     }
     const qint64 editNs = timer.nsecsElapsed();
 
@@ -84,11 +101,13 @@ int main(int argc, char *argv[])
     std::printf("sliced outputs             %d\n", int(sliced.size()));
     std::printf("slices                     %lld\n", sliceCount);
     std::printf("build                      %.1f ms\n", buildNs / 1e6);
+    std::printf("flat arrays filled         %.1f ms (%lld slices)\n", flatNs / 1e6, checksum);
+    std::printf("build / flat arrays        %.1fx\n", double(buildNs) / double(flatNs));
     std::printf("selectAll + setValue, all  %.1f ms (%.0f ns per slice)\n",
                 editNs / 1e6,
                 double(editNs) / double(sliceCount));
     std::printf("teardown                   %.1f ms\n", teardownNs / 1e6);
-    std::printf("heap per slice             %.0f bytes (%.1f MiB for the show)\n",
+    std::printf("heap per slice             %.2f bytes (%.1f MiB for the show)\n",
                 double(heapAfter - heapBefore) / double(sliceCount),
                 double(heapAfter - heapBefore) / (1024.0 * 1024.0));
     return 0;

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <malloc.h>
 
@@ -79,7 +80,7 @@ int main(int argc, char *argv[])
     for (const Timeline *timeline : project->timelineList()) {
         for (const Output *output : timeline->outputList()) {
             if (const auto *row = qobject_cast<const SlicedOutput *>(output))
-                sliceCount += row->slices().size();
+                sliceCount += row->sliceCount();
         }
     }
     const double modelHeap = heapMiB();
@@ -97,6 +98,19 @@ int main(int argc, char *argv[])
     bool loaded = false;
     const Step load = measure([&] { loaded = project->load(); });
     const double heapWithBoth = heapMiB();
+    // What any reader of the file pays: the bytes read and every token met once.
+    qint64 tokens = 0;
+    const Step bare = measure([&] {
+        QFile file(project->filename());
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        QXmlStreamReader reader(bytes);
+        while (!reader.atEnd()) {
+            reader.readNext();
+            ++tokens;
+        }
+    });
     const Step release = measure(
             [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     const double heapLoaded = heapMiB();
@@ -117,6 +131,8 @@ int main(int argc, char *argv[])
                 load.ms,
                 load.peak,
                 loaded ? "ok" : "failed");
+    std::printf("bare QXmlStreamReader pass %.1f ms, %lld tokens\n", bare.ms, tokens);
+    std::printf("load / bare pass           %.1fx\n", load.ms / bare.ms);
     std::printf("heap with old and new      %.1f MiB\n", heapWithBoth);
     std::printf("old show released         %.1f ms, heap after %.1f MiB\n", release.ms, heapLoaded);
     std::printf("second save identical      %s\n", identical ? "yes" : "NO");

@@ -101,7 +101,7 @@ void TimelineSlices::paint(QPainter *painter)
     const qint64 firstSlice = qint64(m_contentX / cellWidth) * slicesPerCell;
     const int offset = m_contentX % cellWidth;
     const double lastCell = width() / cellWidth + 1;
-    const QList<SlicedValue *> &slices = output->slices();
+    const SliceRow &slices = output->row();
     const bool labels = m_timeScale >= 0.6;
 
     float sum = 0.0f;
@@ -117,9 +117,8 @@ void TimelineSlices::paint(QPainter *painter)
         if (slice < 0) {
             beforeStart = true;
         } else {
-            const SlicedValue *value = slices.at(int(slice));
-            sum += float(value->value());
-            anySelected = anySelected || value->selected();
+            sum += float(slices.value(int(slice)));
+            anySelected = anySelected || slices.selected(int(slice));
         }
         if (position != slicesPerCell - 1)
             continue;

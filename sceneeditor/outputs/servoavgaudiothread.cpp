@@ -128,11 +128,8 @@ void ServoOutput::AvgAudioThread::run()
 
     writeOwner([written](Output *owner) {
         auto *servo = static_cast<ServoOutput *>(owner);
-        const QList<SlicedValue *> &slices = servo->slices();
-        for (const auto &[index, position] : written) {
-            if (index < slices.size())
-                slices.at(index)->setValue(position);
-        }
-        emit servo->valuesChanged();
+        // The end of the work is reported also when no slice changed.
+        if (!servo->writeValues(written))
+            emit servo->valuesChanged();
     });
 }

@@ -120,22 +120,20 @@ void ServoOutput::syncToAudio(
 
 void ServoOutput::setSelectedValue(int value)
 {
-    for (SlicedValue *slice : slices()) {
-        if (slice->selected())
-            slice->setValue(value);
-    }
+    const SliceRow &slices = row();
+    for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1))
+        writeSlice(i, value);
 }
 
 void ServoOutput::addSelectedOffset(int offset)
 {
-    for (SlicedValue *slice : slices()) {
-        if (!slice->selected())
-            continue;
+    const SliceRow &slices = row();
+    for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
         // Wide arithmetic: an offset may be any int the slider hands over.
-        qint64 value = qint64(slice->value()) + offset;
+        qint64 value = qint64(slices.value(i)) + offset;
         value = std::min<qint64>(value, m_max);
         value = std::max<qint64>(value, m_min);
-        slice->setValue(int(value));
+        writeSlice(i, value);
     }
 }
 
@@ -143,11 +141,12 @@ void ServoOutput::onValuesChanged() {}
 
 void ServoOutput::clampAll()
 {
-    for (SlicedValue *slice : slices()) {
-        if (slice->value() > m_max)
-            slice->setValue(m_max);
-        if (slice->value() < m_min)
-            slice->setValue(m_min);
+    const SliceRow &slices = row();
+    for (int i = 0; i < slices.size(); ++i) {
+        if (slices.value(i) > m_max)
+            writeSlice(i, m_max);
+        if (i < slices.size() && slices.value(i) < m_min)
+            writeSlice(i, m_min);
     }
 }
 
@@ -171,11 +170,12 @@ VxOutputPluginInterface::Output *ServoOutput::toPluginOutput() const
     auto *record = new VxOutputPluginInterface::RCServoOutput(uint8_t(index()));
     record->count = uint16_t(rowLength());
     record->values = new int16_t[record->count];
-    const QList<SlicedValue *> &row = slices();
+    const SliceRow &slices = row();
     for (int i = 0; i < record->count; ++i) {
-        const int16_t value = int16_t(i < row.size() ? row.at(i)->value() : 0);
-        // Mirrored about the middle of the travel.
-        record->values[i] = m_inverted ? int16_t(2 * middle - value) : value;
+        const int16_t value = int16_t(i < slices.size() ? slices.value(i) : 0);
+        // Mirrored about the middle of the travel; saturated, as a position that wrapped
+        // round would drive the servo to the opposite stop.
+        record->values[i] = m_inverted ? SliceRow::fit(2 * middle - qint64(value)) : value;
     }
     record->inverted = m_inverted ? 1 : 0;
     record->min = int16_t(band.min);

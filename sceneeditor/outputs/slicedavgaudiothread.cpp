@@ -38,10 +38,8 @@ void SlicedOutput::AvgAudioThread::run()
     const QVector<int> result = switches(values, m_threshold);
     writeOwner([result](Output *owner) {
         auto *sliced = static_cast<SlicedOutput *>(owner);
-        const QList<SlicedValue *> &slices = sliced->slices();
-        const int count = std::min<int>(slices.size(), result.size());
-        for (int j = 0; j < count; ++j)
-            slices.at(j)->setValue(result.at(j));
-        emit sliced->valuesChanged();
+        // The end of the work is reported also when no slice changed.
+        if (!sliced->writeValues(0, result))
+            emit sliced->valuesChanged();
     });
 }

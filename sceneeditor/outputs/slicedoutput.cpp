@@ -1,6 +1,7 @@
 #include "slicedoutput.h"
 
 #include "audiooutput.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/timeline.h"
 #include "slicedavgaudiothread.h"
@@ -26,24 +27,123 @@ SlicedOutput::SlicedOutput(const QString &name,
     connect(this, &Output::rangeChanged, this, &SlicedOutput::onRangeChanged);
 }
 
-SlicedValue *SlicedOutput::appendSlice(int value, bool selected)
+SlicedOutput::~SlicedOutput()
 {
-    auto *slice = new SlicedValue(value, selected, this);
-    m_slices.append(slice);
-    return slice;
+    // The views are children and go after this; they must not reach back into the row.
+    for (SlicedValue *view : qAsConst(m_views))
+        view->m_owner = nullptr;
+    m_views.clear();
+}
+
+void SlicedOutput::appendSlice(int value, bool selected)
+{
+    m_row.append(value, selected);
+}
+
+SlicedValue *SlicedOutput::slice(int index)
+{
+    if (!inRange(index))
+        return nullptr;
+    SlicedValue *&view = m_views[index];
+    if (!view)
+        view = new SlicedValue(this, index);
+    return view;
+}
+
+bool SlicedOutput::storeValue(int index, qint64 value)
+{
+    // A receiver of an earlier slice's signal may have shortened the row.
+    if (!inRange(index) || !m_row.setValue(index, value))
+        return false;
+    if (!m_views.isEmpty()) {
+        if (SlicedValue *view = m_views.value(index))
+            emit view->valueChanged(m_row.value(index));
+    }
+    return true;
+}
+
+bool SlicedOutput::storeSelected(int index, bool selected)
+{
+    if (!inRange(index) || !m_row.setSelected(index, selected))
+        return false;
+    if (!m_views.isEmpty()) {
+        if (SlicedValue *view = m_views.value(index))
+            emit view->selectedChanged(selected);
+    }
+    return true;
+}
+
+void SlicedOutput::markValuesWritten()
+{
+    Project *project = Project::instance();
+    project->setSaveDirty(true);
+    project->setDeployDirty(true);
+}
+
+bool SlicedOutput::writeSlice(int index, qint64 value)
+{
+    if (!storeValue(index, value))
+        return false;
+    markValuesWritten();
+    emit valuesChanged();
+    return true;
+}
+
+bool SlicedOutput::writeValues(int first, const QVector<int> &values)
+{
+    bool changed = false;
+    const qint64 end = std::min<qint64>(qint64(first) + values.size(), m_row.size());
+    for (qint64 i = std::max(first, 0); i < end; ++i)
+        changed = storeValue(int(i), values.at(int(i - first))) || changed;
+    if (changed) {
+        markValuesWritten();
+        emit valuesChanged();
+    }
+    return changed;
+}
+
+bool SlicedOutput::writeValues(const QList<QPair<int, int>> &indexed)
+{
+    bool changed = false;
+    for (const auto &[index, value] : indexed) {
+        if (inRange(index))
+            changed = storeValue(index, value) || changed;
+    }
+    if (changed) {
+        markValuesWritten();
+        emit valuesChanged();
+    }
+    return changed;
+}
+
+void SlicedOutput::dropViewsFrom(int count)
+{
+    if (m_views.isEmpty())
+        return;
+    QList<SlicedValue *> dropped;
+    for (auto it = m_views.begin(); it != m_views.end();) {
+        if (it.key() >= count) {
+            it.value()->m_owner = nullptr;
+            dropped.append(it.value());
+            it = m_views.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    qDeleteAll(dropped);
 }
 
 int SlicedOutput::runEnd(int index, int numSlices) const
 {
-    return int(std::min<qint64>(qint64(index) + numSlices, m_slices.size())) - 1;
+    return int(std::min<qint64>(qint64(index) + numSlices, m_row.size())) - 1;
 }
 
 bool SlicedOutput::importFromClipboard()
 {
     const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-    QList<int> values;
-    values.reserve(parts.size());
+    SliceRow imported;
+    imported.reserve(parts.size());
     for (const QString &part : parts) {
         int value = 0;
         bool isNumber = false;
@@ -58,14 +158,13 @@ bool SlicedOutput::importFromClipboard()
             value = 0;
         else
             return false;
-        values.append(std::clamp(value, 0, 100));
+        value = std::clamp(value, 0, 100);
+        imported.append(value, value != 0);
     }
 
-    const QList<SlicedValue *> old = m_slices;
-    m_slices.clear();
-    qDeleteAll(old);
-    for (int value : qAsConst(values))
-        appendSlice(value, value != 0);
+    // The whole row is new: views of the old slices go with them.
+    dropViewsFrom(0);
+    m_row = imported;
     emit valuesChanged();
     emit outputChanged();
     return true;
@@ -73,25 +172,27 @@ bool SlicedOutput::importFromClipboard()
 
 bool SlicedOutput::deselectAll()
 {
-    for (SlicedValue *slice : qAsConst(m_slices))
-        slice->setSelected(false);
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (storeSelected(i, false))
+            emit valuesChanged();
+    }
     return true;
 }
 
 bool SlicedOutput::selectAll()
 {
-    for (SlicedValue *slice : qAsConst(m_slices))
-        slice->setSelected(true);
+    for (int i = 0; i < m_row.size(); ++i) {
+        if (storeSelected(i, true))
+            emit valuesChanged();
+    }
     return true;
 }
 
 QList<int> SlicedOutput::getSelectedIndices() const
 {
     QList<int> indices;
-    for (int i = 0; i < m_slices.size(); ++i) {
-        if (m_slices.at(i)->selected())
-            indices.append(i);
-    }
+    for (int i = m_row.nextSelected(0); i >= 0; i = m_row.nextSelected(i + 1))
+        indices.append(i);
     return indices;
 }
 
@@ -102,13 +203,13 @@ bool SlicedOutput::setValue(int index, int value, int numSlices)
     if (numSlices < 1)
         return true;
     for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
-        m_slices.at(i)->setValue(value);
+        writeSlice(i, value);
     return true;
 }
 
 int SlicedOutput::getValue(int index) const
 {
-    return inRange(index) ? m_slices.at(index)->value() : 0;
+    return inRange(index) ? m_row.value(index) : 0;
 }
 
 int SlicedOutput::toggleValue(int index, int numSlices)
@@ -118,10 +219,10 @@ int SlicedOutput::toggleValue(int index, int numSlices)
     const int last = runEnd(index, numSlices);
     bool allOn = true;
     for (int i = index; i <= last && allOn; ++i)
-        allOn = m_slices.at(i)->value() != 0;
+        allOn = m_row.value(i) != 0;
     const int written = allOn ? 0 : 1;
     for (int i = index; i <= last; ++i)
-        m_slices.at(i)->setValue(written);
+        writeSlice(i, written);
     return written;
 }
 
@@ -131,23 +232,21 @@ bool SlicedOutput::setSelected(int index, bool selected, int numSlices)
         return false;
     if (numSlices < 1)
         return true;
-    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
-        m_slices.at(i)->setSelected(selected);
+    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i) {
+        if (storeSelected(i, selected))
+            emit valuesChanged();
+    }
     return true;
 }
 
 bool SlicedOutput::getSelected(int index) const
 {
-    return inRange(index) && m_slices.at(index)->selected();
+    return inRange(index) && m_row.selected(index);
 }
 
 int SlicedOutput::getFirstSelectedIndex() const
 {
-    for (int i = 0; i < m_slices.size(); ++i) {
-        if (m_slices.at(i)->selected())
-            return i;
-    }
-    return -1;
+    return m_row.nextSelected(0);
 }
 
 bool SlicedOutput::toggleSelected(int index, int numSlices)
@@ -157,9 +256,11 @@ bool SlicedOutput::toggleSelected(int index, int numSlices)
     const int last = runEnd(index, numSlices);
     bool allSelected = true;
     for (int i = index; i <= last && allSelected; ++i)
-        allSelected = m_slices.at(i)->selected();
-    for (int i = index; i <= last; ++i)
-        m_slices.at(i)->setSelected(!allSelected);
+        allSelected = m_row.selected(i);
+    for (int i = index; i <= last; ++i) {
+        if (storeSelected(i, !allSelected))
+            emit valuesChanged();
+    }
     return !allSelected;
 }
 
@@ -192,32 +293,16 @@ Output *SlicedOutput::audioSibling() const
 void SlicedOutput::onRangeChanged(int range)
 {
     const int target = std::max(range, 0) / sliceLength;
-    if (m_slices.size() > target) {
-        // A deleted child is looked for among its parent's children from the front: with the
-        // kept slices moved aside, every look ends at once instead of walking the whole row.
-        QObject aside;
-        for (int i = 0; i < target; ++i)
-            m_slices.at(i)->setParent(&aside);
-        for (int i = target; i < m_slices.size(); ++i)
-            delete m_slices.at(i);
-        m_slices.erase(m_slices.begin() + target, m_slices.end());
-        for (SlicedValue *slice : qAsConst(m_slices))
-            slice->setParent(this);
-    }
-    m_slices.reserve(target);
-    while (m_slices.size() < target)
-        appendSlice(0, false);
+    if (target < m_row.size())
+        dropViewsFrom(target);
+    m_row.resize(target);
     emit valuesChanged();
 }
 
 void SlicedOutput::writeXml(QXmlStreamWriter &writer, bool closeElement)
 {
     Output::writeXml(writer, closeElement);
-    QVector<int> values;
-    values.reserve(m_slices.size());
-    for (const SlicedValue *slice : qAsConst(m_slices))
-        values.append(slice->value());
-    writer.writeTextElement(QStringLiteral("Slices"), ProjectFile::integerList(values));
+    writer.writeTextElement(QStringLiteral("Slices"), ProjectFile::integerList(m_row.values()));
     if (closeElement)
         writer.writeEndElement();
 }
@@ -237,17 +322,14 @@ void SlicedOutput::readXml(QXmlStreamReader &reader, bool toOutputEnd)
             continue;
         if (reader.readNext() == QXmlStreamReader::Characters) {
             bool cut = false;
-            const QVector<int> values
-                    = ProjectFile::numberList(reader.text(),
-                                              std::max(rowLimit - int(m_slices.size()), 0),
-                                              &cut);
+            ProjectFile::appendSlices(reader.text(),
+                                      std::max(rowLimit - m_row.size(), 0),
+                                      &m_row,
+                                      &cut);
             if (cut && rowLimit == maxSlices)
                 ProjectFile::reportCut(QStringLiteral("output \"%1\" with more than %2 slices")
                                                .arg(name())
                                                .arg(maxSlices));
-            m_slices.reserve(m_slices.size() + values.size());
-            for (int value : values)
-                appendSlice(value, value != 0);
         }
         if (!toOutputEnd)
             break;
@@ -258,7 +340,7 @@ void SlicedOutput::readXml(QXmlStreamReader &reader, bool toOutputEnd)
 void SlicedOutput::playAt(int timeMs)
 {
     const int index = timeMs >= 0 ? timeMs / sliceLength : -1;
-    setActive(inRange(index) && m_slices.at(index)->value() > 0);
+    setActive(inRange(index) && m_row.value(index) > 0);
 }
 
 void SlicedOutput::stop()
@@ -269,7 +351,7 @@ void SlicedOutput::stop()
 int SlicedOutput::rowLength() const
 {
     const auto *timeline = qobject_cast<const Timeline *>(parent());
-    const int held = m_slices.size();
+    const int held = m_row.size();
     const int length = timeline ? std::max(timeline->rightRange(), 0) / sliceLength : held;
     // A row shorter than its timeline ends in an explicit 0. Counts are 16 bits wide.
     return std::min(held < length ? held + 1 : length, 0xFFFF);
@@ -283,6 +365,6 @@ VxOutputPluginInterface::Output *SlicedOutput::toPluginOutput() const
     record->count = uint16_t(rowLength());
     record->values = new uint8_t[record->count];
     for (int i = 0; i < record->count; ++i)
-        record->values[i] = i < m_slices.size() && m_slices.at(i)->value() != 0 ? 1 : 0;
+        record->values[i] = i < m_row.size() && m_row.value(i) != 0 ? 1 : 0;
     return record;
 }

@@ -2,8 +2,12 @@
 
 #include "output.h"
 #include "slicedvalue.h"
+#include "slicerow.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
+#include <QVector>
 
 // A digital output, relay or wireless trigger: one value per 50 ms slice of its timeline.
 class SlicedOutput : public Output
@@ -21,11 +25,21 @@ public:
                  Pinout *pinout,
                  bool isNew,
                  QObject *parent);
+    ~SlicedOutput() override;
 
-    const QList<SlicedValue *> &slices() const { return m_slices; }
-    // For the project file reader: a slice at the end, without any signal. Like every slice
-    // of the row it reports its changes through valuesChanged() (see SlicedValue).
-    SlicedValue *appendSlice(int value, bool selected);
+    const SliceRow &row() const { return m_row; }
+    int sliceCount() const { return m_row.size(); }
+    // For the project file reader: a slice at the end, without any signal.
+    void appendSlice(int value, bool selected);
+    // A view of one slice, made when first asked for and kept until the slice goes; none for an
+    // index outside the row.
+    SlicedValue *slice(int index);
+    // Many slices at once, for the sync workers and whoever builds a row: values[j] goes to slice
+    // first + j, within the row. The project is marked and valuesChanged() emitted once, when
+    // anything changed; true then.
+    bool writeValues(int first, const QVector<int> &values);
+    // The same for (index, value) pairs.
+    bool writeValues(const QList<QPair<int, int>> &indexed);
 
     Q_INVOKABLE bool importFromClipboard();
     Q_INVOKABLE bool deselectAll();
@@ -58,11 +72,25 @@ protected:
     Output *audioSibling() const;
     // Entries of the row handed to the controller: one per slice of the timeline.
     int rowLength() const;
+    // One slice written as the user's edits write it: a changed value marks the project and
+    // emits valuesChanged(); an equal one does nothing. True when it changed.
+    bool writeSlice(int index, qint64 value);
 
 private:
-    bool inRange(int index) const { return index >= 0 && index < m_slices.size(); }
+    friend class SlicedValue;
+
+    bool inRange(int index) const { return m_row.contains(index); }
     // The last slice of a run, cut at the end of the row.
     int runEnd(int index, int numSlices) const;
+    // Store without signals of the output; the slice's view, if any, says what changed.
+    bool storeValue(int index, qint64 value);
+    bool storeSelected(int index, bool selected);
+    void markValuesWritten();
+    // Views of slices at or past count go with their slices.
+    void dropViewsFrom(int count);
+    void forgetView(int index) { m_views.remove(index); }
 
-    QList<SlicedValue *> m_slices;
+    SliceRow m_row;
+    // Views handed out by slice(); empty in the ordinary course, and then never looked at.
+    QHash<int, SlicedValue *> m_views;
 };

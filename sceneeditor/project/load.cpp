@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace {
@@ -254,27 +255,71 @@ int ProjectFile::number(const QStringRef &text)
     return text.toInt(nullptr, 10);
 }
 
-QVector<int> ProjectFile::numberList(const QStringRef &text, int limit, bool *cut)
+namespace {
+
+// The value of one part of a list. Plain decimals, nearly every part of a file, are read here:
+// the reader's text conversion costs more than the rest of a load.
+int listNumber(const QChar *part, int length)
 {
-    QVector<int> values;
+    const bool negative = length > 1 && part[0] == QLatin1Char('-');
+    const int digits = length - (negative ? 1 : 0);
+    if (digits > 0 && digits <= 9) {
+        int value = 0;
+        const QChar *digit = part + (negative ? 1 : 0);
+        for (int i = 0; i < digits; ++i) {
+            const ushort c = digit[i].unicode();
+            if (c < '0' || c > '9')
+                return ProjectFile::number(QString::fromRawData(part, length));
+            value = value * 10 + (c - '0');
+        }
+        return negative ? -value : value;
+    }
+    return ProjectFile::number(QString::fromRawData(part, length));
+}
+
+// Calls take(value) for each non-empty part, at most limit times.
+template<typename Take>
+void readList(const QStringRef &text, int limit, bool *cut, Take &&take)
+{
     if (cut)
         *cut = false;
+    const QChar *data = text.constData();
+    const int size = text.size();
+    int taken = 0;
     int start = 0;
-    while (start <= text.size()) {
-        int end = text.indexOf(QLatin1Char(','), start);
-        if (end < 0)
-            end = text.size();
+    while (start <= size) {
+        int end = start;
+        while (end < size && data[end] != QLatin1Char(','))
+            ++end;
         if (end > start) {
-            if (values.size() >= limit) {
+            if (taken >= limit) {
                 if (cut)
                     *cut = true;
                 break;
             }
-            values.append(number(text.mid(start, end - start)));
+            take(listNumber(data + start, end - start));
+            ++taken;
         }
         start = end + 1;
     }
+}
+
+} // namespace
+
+QVector<int> ProjectFile::numberList(const QStringRef &text, int limit, bool *cut)
+{
+    QVector<int> values;
+    readList(text, limit, cut, [&values](int value) { values.append(value); });
     return values;
+}
+
+void ProjectFile::appendSlices(const QStringRef &text, int limit, SliceRow *row, bool *cut)
+{
+    // Sized once: a row grown by doubling would hold up to twice what it needs.
+    const qint64 parts = qint64(text.count(QLatin1Char(','))) + 1;
+    row->reserve(int(std::min<qint64>(qint64(row->size()) + std::min<qint64>(parts, limit),
+                                      std::numeric_limits<int>::max())));
+    readList(text, limit, cut, [row](int value) { row->append(value, value != 0); });
 }
 
 void ProjectFile::reportCut(const QString &what)

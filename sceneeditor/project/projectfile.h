@@ -4,6 +4,7 @@
 #include <QStringRef>
 #include <QVector>
 
+class SliceRow;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -22,7 +23,7 @@ struct Limits
     int slicesPerRow = 65535;
     // Every sliced output of a timeline holds one row of the timeline's length: 16 full rows.
     qint64 slicesPerTimeline = 16 * 65535;
-    // About 300 MB of model with a QObject per slice; a 15 KB file could ask for 16.8 million.
+    // A 15 KB file could ask for 16.8 million.
     qint64 slicesPerProject = 2000000;
     int commentsPerHolder = 256;
     // Characters of one comment's text.
@@ -50,6 +51,7 @@ QString xmlSafe(const QString &text);
 void writeTextElement(QXmlStreamWriter &writer, const QString &name, const QString &text);
 // Each value in decimal followed by a comma: "0,2,5,".
 QString integerList(const QVector<int> &values);
+QString integerList(const QVector<qint16> &values);
 
 // What makes a reader complain, repeatedly in a hostile file.
 enum class Complaint { BadToken, UnknownElement, Cut, Destination };
@@ -79,6 +81,8 @@ inline int number(const QString &text)
 // The decimals of a comma separated list, empty parts dropped, at most limit of them; cut
 // says whether parts were left over.
 QVector<int> numberList(const QStringRef &text, int limit, bool *cut = nullptr);
+// The same list as slices at the end of row, each selected when its value is not 0.
+void appendSlices(const QStringRef &text, int limit, SliceRow *row, bool *cut);
 // Logs that the file held more than the program keeps: one line per cut.
 void reportCut(const QString &what);
 // The length a timeline of the file gets: not negative, and short enough for its rows.

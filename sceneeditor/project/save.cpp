@@ -67,17 +67,32 @@ void ProjectFile::writeTextElement(QXmlStreamWriter &writer,
     writer.writeEndElement();
 }
 
-QString ProjectFile::integerList(const QVector<int> &values)
+namespace {
+
+template<typename Value>
+QString decimalList(const QVector<Value> &values)
 {
     QString text;
     text.reserve(values.size() * 3);
     char digits[16];
-    for (int value : values) {
-        char *end = std::to_chars(digits, digits + sizeof(digits) - 1, value).ptr;
+    for (Value value : values) {
+        char *end = std::to_chars(digits, digits + sizeof(digits) - 1, int(value)).ptr;
         *end++ = ',';
         text += QLatin1String(digits, int(end - digits));
     }
     return text;
+}
+
+} // namespace
+
+QString ProjectFile::integerList(const QVector<int> &values)
+{
+    return decimalList(values);
+}
+
+QString ProjectFile::integerList(const QVector<qint16> &values)
+{
+    return decimalList(values);
 }
 
 QByteArray Project::toXml()

@@ -13,6 +13,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace Vx = VxOutputPluginInterface;
@@ -90,7 +91,7 @@ private slots:
         QCOMPARE(row.count(1), std::min(slices, length));
         if (slices < length)
             QCOMPARE(row.last(), 0);
-        QCOMPARE(output->slices().size(), slices);
+        QCOMPARE(output->sliceCount(), slices);
     }
 
     void slicedValuesAndRecord_data()
@@ -147,8 +148,11 @@ private slots:
                 << 2 << true << QList<int>{30} << QList<int>{-30, 0} << -180 << 180;
         QTest::newRow("negative range")
                 << -1 << false << QList<int>{-180} << QList<int>{-180, 0} << -180 << 180;
-        QTest::newRow("values in 16 bits") << 7 << false << QList<int>{65536 + 7, 40000}
-                                           << QList<int>{7, 40000 - 65536, 0} << -180 << 180;
+        // The row holds 16 bits: larger values saturate instead of wrapping round.
+        QTest::newRow("values beyond 16 bits") << 7 << false << QList<int>{65536 + 7, -40000}
+                                               << QList<int>{32767, -32768, 0} << -180 << 180;
+        QTest::newRow("mirrored beyond 16 bits") << 1 << true << QList<int>{-32768, 32767}
+                                                 << QList<int>{32767, -32677, 90} << 0 << 90;
     }
     void servoRecord()
     {
@@ -180,8 +184,8 @@ private slots:
         QCOMPARE(int(converted->max), max);
         QCOMPARE(int(converted->neutral), 70000 - 65536);
         QCOMPARE(servo->inverted(), inverted);
-        QCOMPARE(servo->slices().size(), values.size());
-        QCOMPARE(servo->slices().first()->value(), values.first());
+        QCOMPARE(servo->sliceCount(), values.size());
+        QCOMPARE(servo->getValue(0), std::clamp(values.first(), -32768, 32767));
     }
 
     void servoRowFollowsTheTimeline()
@@ -322,8 +326,8 @@ private slots:
         QCOMPARE(scene->timelines[1]->length, 1234u);
         QVERIFY(scene->timelines[1]->outputs.empty());
         QCOMPARE(int(scene->timelines[1]->transitions[0]->type), int(Vx::ONTRIGGER));
-        QCOMPARE(digital->slices().size(), 2);
-        QCOMPARE(servo->slices().size(), 1);
+        QCOMPARE(digital->sliceCount(), 2);
+        QCOMPARE(servo->sliceCount(), 1);
     }
 
     void emptyScene()

@@ -375,7 +375,7 @@ private:
             return output(2);
         if (target == QLatin1String("audio"))
             return audio();
-        return static_cast<SlicedOutput *>(output(0))->slices().at(2);
+        return static_cast<SlicedOutput *>(output(0))->slice(2);
     }
 
     bool edit(const QString &target, int index, bool isProperty)

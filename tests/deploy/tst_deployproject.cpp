@@ -163,7 +163,7 @@ private slots:
         QTest::newRow("setValue") << Edit([digital] { digital()->setValue(3, 1, 4); }) << true;
         QTest::newRow("toggleValue") << Edit([digital] { digital()->toggleValue(0); }) << true;
         QTest::newRow("slice value from QML")
-                << Edit([digital] { digital()->slices().at(5)->setValue(1); }) << true;
+                << Edit([digital] { digital()->setValue(5, 1); }) << true;
         QTest::newRow("importFromClipboard") << Edit([digital] {
             QGuiApplication::clipboard()->setText(QStringLiteral("1,0,1"));
             digital()->importFromClipboard();
@@ -357,8 +357,8 @@ private:
             for (const Output *output : timeline->outputList()) {
                 QStringList values;
                 if (const auto *sliced = qobject_cast<const SlicedOutput *>(output)) {
-                    for (const SlicedValue *slice : sliced->slices())
-                        values << QString::number(slice->value());
+                    for (qint16 value : sliced->row().values())
+                        values << QString::number(value);
                 }
                 QString settings;
                 if (const auto *audio = qobject_cast<const AudioOutput *>(output))

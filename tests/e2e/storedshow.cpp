@@ -142,7 +142,7 @@ void StoredShow::verify(const Halvorn::StoredScene &stored, bool withAudio)
                 if (s == length)
                     continue;
                 const auto *row = static_cast<const SlicedOutput *>(output);
-                const bool on = row->slices().at(s)->value() != 0;
+                const bool on = row->getValue(s) != 0;
                 if (output->type() == Output::DIGITAL)
                     expected.digitals |= on << output->index();
                 else if (output->type() == Output::RELAY)
@@ -151,7 +151,7 @@ void StoredShow::verify(const Halvorn::StoredScene &stored, bool withAudio)
                     // The two travels of the servo dialog: -90 to 90, and 0 to 90.
                     const int min = servo->range() == 1 ? 0 : -90;
                     const int middle = min + (90 - min) / 2;
-                    const int value = row->slices().at(s)->value();
+                    const int value = row->getValue(s);
                     const int position = servo->inverted() ? 2 * middle - value : value;
                     expected.pulses[output->index()] = pulse(position, min, 90);
                 }

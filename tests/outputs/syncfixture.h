@@ -38,8 +38,8 @@ inline AudioOutput *addDecodedAudio(Timeline &timeline, const QString &path)
 inline QList<int> valuesOf(const SlicedOutput &output)
 {
     QList<int> values;
-    for (const SlicedValue *slice : output.slices())
-        values.append(slice->value());
+    for (qint16 value : output.row().values())
+        values.append(value);
     return values;
 }
 

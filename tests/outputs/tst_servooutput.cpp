@@ -23,8 +23,8 @@ std::unique_ptr<ServoOutput> makeServo(const QList<int> &values, const QList<int
 QList<int> valuesOf(const ServoOutput &servo)
 {
     QList<int> values;
-    for (const SlicedValue *slice : servo.slices())
-        values.append(slice->value());
+    for (qint16 value : servo.row().values())
+        values.append(value);
     return values;
 }
 
@@ -108,7 +108,7 @@ private slots:
     {
         auto servo = makeServo({100});
         servo->setMax(50);
-        servo->slices().first()->setValue(120); // stored unclamped
+        servo->setValue(0, 120); // stored unclamped
         QStringList events;
         connect(servo.get(), &Output::outputChanged, this, [&] { events << "output"; });
         connect(servo.get(), &ServoOutput::servoRangeChanged, this, [&] { events << "range"; });

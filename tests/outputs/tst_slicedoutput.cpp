@@ -22,16 +22,16 @@ QList<T> filled(int count, T value)
 QList<int> valuesOf(const SlicedOutput &output)
 {
     QList<int> values;
-    for (const SlicedValue *slice : output.slices())
-        values.append(slice->value());
+    for (qint16 value : output.row().values())
+        values.append(value);
     return values;
 }
 
 QList<bool> selectionOf(const SlicedOutput &output)
 {
     QList<bool> flags;
-    for (const SlicedValue *slice : output.slices())
-        flags.append(slice->selected());
+    for (int i = 0; i < output.sliceCount(); ++i)
+        flags.append(output.getSelected(i));
     return flags;
 }
 
@@ -45,16 +45,15 @@ private slots:
     void newOutputHasNoSlicesUntilItGetsARange()
     {
         auto output = makeOutput({});
-        QVERIFY(output->slices().isEmpty());
+        QCOMPARE(output->sliceCount(), 0);
         QSignalSpy values(output.get(), &SlicedOutput::valuesChanged);
         QSignalSpy changed(output.get(), &Output::outputChanged);
         emit output->rangeChanged(10000);
-        QCOMPARE(output->slices().size(), 200);
+        QCOMPARE(output->sliceCount(), 200);
         QCOMPARE(values.count(), 1);
         QCOMPARE(changed.count(), 1);
-        QVERIFY(std::all_of(output->slices().cbegin(), output->slices().cend(), [&](auto *s) {
-            return s->value() == 0 && !s->selected() && s->parent() == output.get();
-        }));
+        QCOMPARE(valuesOf(*output), filled<int>(200, 0));
+        QCOMPARE(output->getFirstSelectedIndex(), -1);
     }
 
     void rangeKeepsTheValuesThatRemain()
@@ -63,9 +62,9 @@ private slots:
         output->onRangeChanged(10000);
         output->setValue(39, 7);
         output->setValue(40, 9);
-        QPointer<SlicedValue> dropped = output->slices().at(40);
+        QPointer<SlicedValue> dropped = output->slice(40);
         output->onRangeChanged(2049);
-        QCOMPARE(output->slices().size(), 40);
+        QCOMPARE(output->sliceCount(), 40);
         QCOMPARE(output->getValue(39), 7);
         QVERIFY(dropped.isNull());
         QSignalSpy values(output.get(), &SlicedOutput::valuesChanged);
@@ -74,7 +73,7 @@ private slots:
         output->onRangeChanged(2100);
         QCOMPARE(output->getValue(40), 0);
         output->onRangeChanged(-50);
-        QVERIFY(output->slices().isEmpty());
+        QCOMPARE(output->sliceCount(), 0);
     }
 
     void timelineLengthReachesItsOutputs()
@@ -87,9 +86,9 @@ private slots:
                                         true,
                                         nullptr);
         timeline.appendOutput(output);
-        QCOMPARE(output->slices().size(), 200);
+        QCOMPARE(output->sliceCount(), 200);
         timeline.setRightRange(3025);
-        QCOMPARE(output->slices().size(), 60);
+        QCOMPARE(output->sliceCount(), 60);
     }
 
     void setValueRuns_data()
@@ -303,7 +302,7 @@ private slots:
                                         true,
                                         nullptr);
         timeline.appendOutput(output);
-        QPointer<SlicedValue> old = output->slices().first();
+        QPointer<SlicedValue> old = output->slice(0);
         QGuiApplication::clipboard()->setText(text);
         QSignalSpy valuesSpy(output, &SlicedOutput::valuesChanged);
         QSignalSpy changed(output, &Output::outputChanged);
@@ -315,7 +314,7 @@ private slots:
         QCOMPARE(changed.count(), 2);
         // The new slices are wired like all others.
         QSignalSpy later(output, &SlicedOutput::valuesChanged);
-        output->slices().first()->setValue(77);
+        output->slice(0)->setValue(77);
         QCOMPARE(later.count(), 1);
     }
 
@@ -332,11 +331,12 @@ private slots:
         QFETCH(QString, text);
         auto output = makeOutput({4, 0, 9});
         output->setSelected(0, true);
-        const QList<SlicedValue *> before = output->slices();
+        QPointer<SlicedValue> kept = output->slice(0);
         QGuiApplication::clipboard()->setText(text);
         QSignalSpy changed(output.get(), &Output::outputChanged);
         QVERIFY(!output->importFromClipboard());
-        QCOMPARE(output->slices(), before);
+        QVERIFY(kept);
+        QCOMPARE(output->slice(0), kept.data());
         QCOMPARE(valuesOf(*output), (QList<int>{4, 0, 9}));
         QCOMPARE(selectionOf(*output), (QList<bool>{true, false, false}));
         QCOMPARE(changed.count(), 0);

@@ -200,8 +200,8 @@ private slots:
         Scene scene(m_audio);
         QVERIFY(scene.audio);
         QList<bool> onGuiThread;
-        for (SlicedValue *slice : scene.servo->slices())
-            connect(slice, &SlicedValue::valueChanged, this, [&onGuiThread] {
+        for (int i = 0; i < scene.servo->sliceCount(); ++i)
+            connect(scene.servo->slice(i), &SlicedValue::valueChanged, this, [&onGuiThread] {
                 onGuiThread.append(QThread::currentThread() == qApp->thread());
             });
         QSignalSpy done(scene.servo, &SlicedOutput::valuesChanged);
@@ -304,7 +304,7 @@ private slots:
         Scene scene(m_audio, project->timelineList().last());
         QVERIFY(scene.audio);
         QSignalSpy done(scene.servo, &SlicedOutput::valuesChanged);
-        QSignalSpy slicesChanged(scene.servo->slices().at(10), &SlicedValue::valueChanged);
+        QSignalSpy slicesChanged(scene.servo->slice(10), &SlicedValue::valueChanged);
         scene.servo->syncToAudio(true, AudioFileUtil::MAX_SAMPLE, 0.0, 0.0, 0.0);
         project->resetProject();
         project->setSaveDirty(false);

@@ -111,7 +111,7 @@ private slots:
             peaks.append(j % 2 ? 0.1f : 0.6f);
         Scene scene(audio(QStringLiteral("four seconds.wav"), peaks), 200, 1);
         QVERIFY(scene.audio);
-        QCOMPARE(scene.relay->slices().size(), 200);
+        QCOMPARE(scene.relay->sliceCount(), 200);
         QSignalSpy done(scene.relay, &SlicedOutput::valuesChanged);
         scene.relay->syncToAudio(50);
         QVERIFY(done.wait(10000));

@@ -88,9 +88,9 @@ inline QString dumpOutput(const Output *output)
     if (const auto *sliced = qobject_cast<const SlicedOutput *>(output)) {
         QStringList values;
         qint64 sum = 0;
-        for (const SlicedValue *slice : sliced->slices()) {
-            values << QString::number(slice->value());
-            sum += slice->value();
+        for (qint16 value : sliced->row().values()) {
+            values << QString::number(value);
+            sum += value;
         }
         text += values.size() <= 12
                         ? QStringLiteral(" [%1]").arg(values.join(QLatin1Char(',')))

@@ -189,9 +189,9 @@ private slots:
             QCOMPARE(output->nameHolder(), connector(i)->nameHolder());
             QCOMPARE(output->pinoutObject(), connector(i)->pinoutObject());
             if (const auto *sliced = qobject_cast<const SlicedOutput *>(output)) {
-                QCOMPARE(sliced->slices().size(), timeline->rightRange() / 50);
-                for (const SlicedValue *slice : sliced->slices())
-                    QCOMPARE(slice->selected(), slice->value() != 0);
+                QCOMPARE(sliced->sliceCount(), timeline->rightRange() / 50);
+                for (int s = 0; s < sliced->sliceCount(); ++s)
+                    QCOMPARE(sliced->getSelected(s), sliced->getValue(s) != 0);
             }
         }
         QCOMPARE(connector(1)->name(), QStringLiteral("Nebelmaschine \u00fc"));

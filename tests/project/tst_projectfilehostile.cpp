@@ -90,7 +90,7 @@ qint64 slicesHeld()
     for (const Timeline *timeline : Project::instance()->timelineList()) {
         for (const Output *output : timeline->outputList()) {
             if (const auto *sliced = qobject_cast<const SlicedOutput *>(output))
-                slices += sliced->slices().size();
+                slices += sliced->sliceCount();
         }
     }
     return slices;

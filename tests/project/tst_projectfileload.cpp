@@ -221,7 +221,7 @@ private slots:
             for (const Output *output : timeline->outputList()) {
                 QCOMPARE(output->parent(), timeline);
                 if (const auto *sliced = qobject_cast<const SlicedOutput *>(output))
-                    QCOMPARE(sliced->slices().size(), timeline->rightRange() / 50);
+                    QCOMPARE(sliced->sliceCount(), timeline->rightRange() / 50);
             }
         }
         QVERIFY(loadFile(project->toXml()));

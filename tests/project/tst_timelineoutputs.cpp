@@ -52,12 +52,12 @@ private slots:
         QCOMPARE(servo->name(), QStringLiteral("Servo 1"));
         QVERIFY(servo->isNew());
         QCOMPARE(servo->nameHolder(), source->nameHolder());
-        QCOMPARE(servo->slices().size(), 60);
+        QCOMPARE(servo->sliceCount(), 60);
         QVERIFY(project->saveDirty());
         QVERIFY(project->deployDirty());
 
         timeline.setRightRange(10000);
-        QCOMPARE(servo->slices().size(), 200);
+        QCOMPARE(servo->sliceCount(), 200);
     }
 
     void everyConnectorCanBeAdded()
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(timeline.outputList().first()->type(), Output::AUDIO);
         for (Output *output : timeline.outputList()) {
             if (auto *sliced = qobject_cast<SlicedOutput *>(output))
-                QCOMPARE(sliced->slices().size(), 200);
+                QCOMPARE(sliced->sliceCount(), 200);
         }
     }
 
