@@ -220,7 +220,8 @@ private slots:
         start(plugins, arguments, environment, run);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(run.status, status);
+        QVERIFY2(run.status == status,
+                 qPrintable(QStringLiteral("status %1, printed: %2").arg(run.status).arg(run.err)));
         QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // The note printed as Ctrl+C arrives comes first.
         if (status == 130) {
