@@ -198,7 +198,7 @@ Column {
         x: 5
         width: parent.width - 10
         height: 180
-        description: "Servo Specifications"
+        description: "Servo Settings"
 
         Column {
             anchors.fill: parent
