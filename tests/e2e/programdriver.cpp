@@ -39,12 +39,15 @@ ProgramDriver::~ProgramDriver()
     }
 }
 
-QString ProgramDriver::missingTools()
+QString ProgramDriver::missingTools(bool screenshots)
 {
+    QStringList tools{QStringLiteral("Xvfb"), QStringLiteral("xdotool")};
+    if (screenshots)
+        tools << QStringLiteral("import");
     QStringList missing;
-    for (const char *tool : {"Xvfb", "xdotool", "import"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            missing << QString::fromLatin1(tool);
+    for (const QString &tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
     }
     return missing.join(QLatin1String(", "));
 }
@@ -309,6 +312,26 @@ bool ProgramDriver::waitForWindowGone(const QString &title, int timeoutMs)
     return false;
 }
 
+bool ProgramDriver::waitForActive(const QString &title, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        if (window(title).value(QLatin1String("focused")).toBool())
+            return true;
+        QTest::qWait(pollMs);
+    } while (timer.elapsed() < timeoutMs);
+    QTest::qFail(qPrintable(
+                         QStringLiteral("window '%1' never got the focus: %2")
+                                 .arg(title,
+                                      QString::fromUtf8(
+                                              QJsonDocument(request(QJsonObject{{"op", "windows"}}))
+                                                      .toJson(QJsonDocument::Compact)))),
+                 __FILE__,
+                 __LINE__);
+    return false;
+}
+
 void ProgramDriver::waitForExit(int timeoutMs)
 {
     if (!m_program.waitForFinished(timeoutMs)) {
@@ -404,6 +427,16 @@ void ProgramDriver::drag(QPointF from, QPointF to)
 void ProgramDriver::key(const QString &keys)
 {
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30"), keys});
+}
+
+void ProgramDriver::focusWindow(const QString &title)
+{
+    const QString id = window(title).value(QLatin1String("id")).toString();
+    if (id.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("no window '%1'").arg(title)), __FILE__, __LINE__);
+        return;
+    }
+    xdotool({QStringLiteral("windowfocus"), id});
 }
 
 void ProgramDriver::type(const QString &text)

@@ -37,8 +37,8 @@ public:
     explicit ProgramDriver(const Paths &paths);
     ~ProgramDriver();
 
-    // Xvfb, xdotool and ImageMagick's import, when they are on the PATH; else what is missing.
-    static QString missingTools();
+    // What is missing of Xvfb, xdotool and, for screenshots, ImageMagick's import.
+    static QString missingTools(bool screenshots);
 
     bool startDisplay();
     // In its own working folder, HOME and XDG folders; false (with a QTest failure) when the
@@ -69,6 +69,8 @@ public:
     QJsonObject window(const QString &title);
     bool waitForWindow(const QString &title, int timeoutMs = 10000);
     bool waitForWindowGone(const QString &title, int timeoutMs = 10000);
+    // Until the window holds the keyboard focus, as after a dialog over it has closed.
+    bool waitForActive(const QString &title, int timeoutMs = 10000);
 
     QJsonObject request(const QJsonObject &request);
 
@@ -78,6 +80,8 @@ public:
     void shiftClick(QPointF at);
     void drag(QPointF from, QPointF to);
     void key(const QString &keys);
+    // What a window manager does when a dialog closes: the focus back to the window.
+    void focusWindow(const QString &title);
     void type(const QString &text);
 
     // With a folder to write to: the screen region into name.png there.

@@ -128,21 +128,56 @@ private:
     // Right click on a track's label, then the entry of its menu.
     void trackMenu(const QString &trackName, const QString &entry)
     {
+        if (!focusMainWindow())
+            return;
         clickOn(named(QStringLiteral("TrackLabelName"), QStringLiteral("text"), trackName), 3);
         if (QTest::currentTestFailed())
             return;
         clickOn(ofType(QStringLiteral("ContextItem"), entry));
     }
+    // A menu closes when its window loses the focus, which the window would do just as the
+    // menu opens if the click itself had to bring the focus back after a dialog. No window
+    // manager hands the focus back here: the test does.
+    bool focusMainWindow()
+    {
+        if (m_program->window(mainTitle).value(QLatin1String("focused")).toBool())
+            return true;
+        m_program->focusWindow(mainTitle);
+        return m_program->waitForActive(mainTitle);
+    }
     void fileMenu(const QString &entry)
     {
+        if (!focusMainWindow())
+            return;
         clickOn(named(QStringLiteral("FileMenu")));
         if (QTest::currentTestFailed())
             return;
         clickOn(ofType(QStringLiteral("ContextItem"), entry));
     }
+    // The panel's tiles glide into their places when the list changes: until they rest, a
+    // tile is not where it is drawn next.
+    void waitForRestingTiles()
+    {
+        QList<QRectF> last;
+        bool first = true;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            QList<QRectF> now;
+            for (const Item &tile : m_program->find(named(QStringLiteral("DeviceName"))))
+                now << tile.rect;
+            if (!first && now == last)
+                return;
+            first = false;
+            last = now;
+            QTest::qWait(150);
+        }
+        QFAIL("the device tiles never came to rest");
+    }
     // A tile of the output devices panel dragged onto the shown timeline.
     void dragTile(const QString &name)
     {
+        waitForRestingTiles();
         const Item tile = waitFor(
                 named(QStringLiteral("DeviceName"), QStringLiteral("text"), name));
         const Item grid = waitFor(named(QStringLiteral("GridArea")));
@@ -164,6 +199,9 @@ private:
     }
     void shot(const QString &name, const QRectF &region)
     {
+        if (m_screenshots.isEmpty())
+            return;
+        waitForRestingTiles();
         m_program->screenshot(m_screenshots, name, region);
     }
     QRectF mainWindow()
@@ -196,15 +234,15 @@ private:
 
 void TestEndToEnd::initTestCase()
 {
-    const QString missing = ProgramDriver::missingTools();
+    m_screenshots = qEnvironmentVariable("ZANTIRO_SCREENSHOT_DIR");
+    if (!m_screenshots.isEmpty())
+        m_screenshots = QDir(m_screenshots).absolutePath();
+    const QString missing = ProgramDriver::missingTools(!m_screenshots.isEmpty());
     if (!missing.isEmpty())
         QSKIP(qPrintable(QStringLiteral("missing: ") + missing));
     if (QStandardPaths::findExecutable(QStringLiteral("lame")).isEmpty())
         QSKIP("missing: lame, the mp3 encoder");
     QVERIFY(m_dir.isValid());
-    m_screenshots = qEnvironmentVariable("ZANTIRO_SCREENSHOT_DIR");
-    if (!m_screenshots.isEmpty())
-        m_screenshots = QDir(m_screenshots).absolutePath();
 
     // A 220 Hz tone with a gap, encoded as the user's recording would be. Sync to audio reads
     // each slice's signed peak, so the tone's positive peaks are the higher ones.
@@ -528,6 +566,11 @@ void TestEndToEnd::theFileOnTheCommandLineOpensTheShow()
 
 void TestEndToEnd::theShowIsDeployedWithProgress()
 {
+    // The show in view behind the progress.
+    clickOn(named(QStringLiteral("TabTitle"),
+                  QStringLiteral("text"),
+                  QStringLiteral("Timeline 1")));
+    QVERIFY(waitForModel(QStringLiteral("tabView.currentIndex"), 1));
     // The emulated controller is quick: it is held halfway, for the progress to be seen.
     QVERIFY(m_program->request({{"op", "hold"}, {"at", 40}}).value("ok").toBool());
     clickOn(named(QStringLiteral("DeployButton")));

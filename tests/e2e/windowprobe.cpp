@@ -8,7 +8,8 @@
 //       prefix) and named properties all equal match's strings; hidden ones only with all.
 //       Answers their global rectangle, the dotted property paths in props and the QML
 //       expressions in eval, evaluated in the item's own context.
-//   {"op":"windows"}                  the visible top-level windows with title and geometry
+//   {"op":"windows"}                  the visible top-level windows: title, geometry, whether
+//                                     active, whether the one with the keyboard focus, X id
 //   {"op":"hold","at":n}              the n-th wait of the plug-in from now blocks until released
 //   {"op":"release"}
 //   {"op":"reports","path":p}         writes what the emulated Halvorn received (childreports.h)
@@ -211,6 +212,8 @@ QJsonObject windows()
                                 {"w", window->width()},
                                 {"h", window->height()},
                                 {"active", window->isActive()},
+                                {"focused", window == QGuiApplication::focusWindow()},
+                                {"id", QString::number(window->winId())},
                                 {"type", QString::fromLatin1(window->metaObject()->className())}});
     }
     return QJsonObject{{"windows", list}};
