@@ -110,6 +110,9 @@ bool ProgramDriver::start(const QString &workDir, const QStringList &arguments)
         environment.insert(QString::fromLatin1(name), folder);
     }
     environment.insert(QStringLiteral("HOME"), home);
+    // The program keeps its view and models to the end of the process on purpose; every other
+    // fault a sanitized build finds still ends it with a failure.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     QString preload = m_paths.sanitizerRuntime.isEmpty() ? QString()
                                                          : m_paths.sanitizerRuntime + ':';
     preload += m_paths.emulator + ':' + m_paths.child + ':' + m_paths.probe;

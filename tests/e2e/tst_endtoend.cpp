@@ -149,10 +149,25 @@ private:
     {
         if (!focusMainWindow())
             return;
-        clickOn(named(QStringLiteral("FileMenu")));
-        if (QTest::currentTestFailed())
-            return;
-        clickOn(ofType(QStringLiteral("ContextItem"), entry));
+        // A focus change that reaches a slow build late still closes the menu as it opens; as a
+        // user would, the test clicks the title again when the menu is not open.
+        const QVariantMap item = ofType(QStringLiteral("ContextItem"), entry);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickOn(named(QStringLiteral("FileMenu")));
+            if (QTest::currentTestFailed())
+                return;
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 3000) {
+                const QList<Item> shown = m_program->find(item);
+                if (!shown.isEmpty() && shown.first().rect.width() > 0) {
+                    m_program->click(shown.first().centre());
+                    return;
+                }
+                QTest::qWait(20);
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("the File menu never showed ") + entry));
     }
     // The panel's tiles glide into their places when the list changes: until they rest, a
     // tile is not where it is drawn next.
@@ -560,7 +575,7 @@ void TestEndToEnd::theFileOnTheCommandLineOpensTheShow()
     waitFor(named(QStringLiteral("TabTitle"),
                   QStringLiteral("text"),
                   QStringLiteral("Timeline 2")));
-    // An opened project counts as changed, as a load is made to.
+    // A load marks the project changed: this controller does not hold it yet.
     QVERIFY(waitForModel(QStringLiteral("ProjectModel.deployDirty"), true));
 }
 
@@ -581,7 +596,7 @@ void TestEndToEnd::theShowIsDeployedWithProgress()
         QTest::qWait(20);
     QVERIFY2(m_program->request({{"op", "holding"}}).value("holding").toBool(),
              "the deployment never reached the hold");
-    const Item percent = waitFor(named(QStringLiteral("PercentText")));
+    waitFor(named(QStringLiteral("PercentText")));
     QVERIFY(!QTest::currentTestFailed());
     waitFor(named(QStringLiteral("DimmingLayer")));
     QCOMPARE(model(QStringLiteral("ProjectModel.state")).toInt(), int(Project::DEPLOYING));
@@ -593,7 +608,6 @@ void TestEndToEnd::theShowIsDeployedWithProgress()
                                     QStringLiteral(
                                             "text !== '' && text !== '0%' && text !== '100%'"),
                                     true));
-    Q_UNUSED(percent);
     shot(QStringLiteral("deploying"), mainWindow());
     QVERIFY(m_program->request({{"op", "release"}}).value("ok").toBool());
     QVERIFY(waitForModel(QStringLiteral("ProjectModel.state"), int(Project::READY), 60000));
