@@ -10,51 +10,26 @@
 //   HALVORN_CHILD_REPORTS           file written at exit: "waits <count> <milliseconds>", then
 //                                   "report <serial> <65 bytes in hex>" for every accepted
 //                                   report, then "error <serial> <text>" for protocol errors
+#include "childreports.h"
+
 #include <halvornemulator.h>
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <set>
-#include <string>
 #include <unistd.h>
 
 namespace {
 
-std::string narrow(const std::wstring &text)
-{
-    return std::string(text.begin(), text.end());
-}
-
 void writeReports()
 {
     const QByteArray path = qgetenv("HALVORN_CHILD_REPORTS");
-    if (path.isEmpty())
-        return;
-    FILE *file = std::fopen(path.constData(), "w");
-    if (!file)
-        return;
-    const Halvorn::WaitRecorder &waits = Halvorn::WaitRecorder::instance();
-    std::fprintf(file, "waits %zu %lld\n", waits.waits().size(), waits.totalMilliseconds());
-    const Halvorn::Emulator &emulator = Halvorn::Emulator::instance();
-    std::set<std::wstring> serials;
-    for (const Halvorn::Report &report : emulator.reports()) {
-        serials.insert(report.serial);
-        std::fprintf(file, "report %s ", narrow(report.serial).c_str());
-        for (uint8_t byte : report.bytes)
-            std::fprintf(file, "%02x", byte);
-        std::fputc('\n', file);
-    }
-    // Seen by the child alone: the reports in the file no longer carry their length.
-    for (const std::wstring &serial : serials) {
-        for (const std::string &error : emulator.memory(serial).protocolErrors)
-            std::fprintf(file, "error %s %s\n", narrow(serial).c_str(), error.c_str());
-    }
-    std::fclose(file);
+    if (!path.isEmpty())
+        writeChildReports(path.constData());
 }
 
 __attribute__((constructor)) void setUpChild()

@@ -114,7 +114,7 @@ void StoredShow::build(const QString &audioFile)
     second->transition()->setTriggerDelay(1234);
 }
 
-void StoredShow::verify(const Halvorn::StoredScene &stored, bool withAudio)
+void StoredShow::verifyTimelines(const Halvorn::StoredScene &stored, bool withAudio)
 {
     QVERIFY(stored.missing.empty());
     const QList<Timeline *> &timelines = Project::instance()->timelineList();
@@ -166,6 +166,13 @@ void StoredShow::verify(const Halvorn::StoredScene &stored, bool withAudio)
         }
         QCOMPARE(int(stored.timelines[size_t(k)].volumeWord), volumeWord);
     }
+}
+
+void StoredShow::verify(const Halvorn::StoredScene &stored, bool withAudio)
+{
+    verifyTimelines(stored, withAudio);
+    if (QTest::currentTestFailed())
+        return;
     // Table start, then timeline 0 runs to its end into 1, and timeline 1 waits for the
     // trigger, 24 units of 50 ms, before going to 0 or 1.
     const uint32_t table[4][4] = {{5, 0, 0, 0},

@@ -15,6 +15,9 @@ void build(const QString &audioFile);
 
 // Every slice the controller stores against the project's timelines; the sound only when it
 // was sent.
+void verifyTimelines(const Halvorn::StoredScene &stored, bool withAudio);
+
+// verifyTimelines, and the transition table of the show build() makes.
 void verify(const Halvorn::StoredScene &stored, bool withAudio);
 
 } // namespace StoredShow

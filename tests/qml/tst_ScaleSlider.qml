@@ -36,6 +36,27 @@ Item {
             compare(slider.height, 20);
         }
 
+        // The field is lower than the usual text box: its digits must not lose their tops.
+        function test_resolutionTextFitsItsField_data() {
+            return [{ tag: "500 ms", zoom: "" }, { tag: "50 ms", zoom: "zoomIn" },
+                    { tag: "5 s", zoom: "zoomOut" }];
+        }
+
+        function test_resolutionTextFitsItsField(data) {
+            var slider = create();
+            if (data.zoom !== "") {
+                slider[data.zoom]();
+                slider[data.zoom]();
+            }
+            var field = findChild(slider, "ResolutionField");
+            verify(field !== null);
+            var input = field.textInput;
+            verify(input.contentHeight > 0);
+            verify(input.height >= input.contentHeight,
+                   "text " + input.contentHeight + " px high in " + input.height + " px");
+            verify(input.y >= 0 && input.y + input.height <= field.height);
+        }
+
         function test_zoomSequences_data() {
             return [
                 { tag: "zoom in", zoom: "zoomIn",

@@ -254,6 +254,16 @@ Item {
             tryCompare(field, "selectedText", "70");
         }
 
+        function test_numericTextFitsItsField() {
+            var slider = create({ numericVisible: true, value: 88 });
+            var field = Helpers.findFirst(slider, function(item) {
+                return item.validator !== undefined && item.selectByMouse !== undefined;
+            });
+            verify(field.contentHeight > 0);
+            verify(field.height >= field.contentHeight,
+                   "text " + field.contentHeight + " px high in " + field.height + " px");
+        }
+
         function test_numericFieldTakesTheFocusBack() {
             var slider = create({ numericVisible: true });
             var field = Helpers.findFirst(slider, function(item) {

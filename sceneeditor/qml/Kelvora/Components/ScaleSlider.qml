@@ -47,12 +47,16 @@ Rectangle {
 
         KelvoraTextInput {
             id: resolutionField
+            objectName: "ResolutionField"
             width: 40
             height: 18
             input: ScaleMath.resolutionText(root.timeResolution)
             textInput.validator: IntValidator { bottom: 20; top: 200 }
             textInput.horizontalAlignment: TextInput.AlignRight
             textInput.anchors.leftMargin: 2
+            // Lower than the usual box: the usual margins would cut the digits' tops off.
+            textInput.anchors.topMargin: 1
+            textInput.anchors.bottomMargin: 1
             textInput.anchors.rightMargin: unitText.width + 3
 
             Text {
