@@ -117,15 +117,6 @@ VxOutputPluginInterface::PluginError Controller::playTimeline(int index)
     return result;
 }
 
-VxOutputPluginInterface::PluginError Controller::playScene()
-{
-    if (!m_controller)
-        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
-    const VxOutputPluginInterface::PluginError result = m_controller->playScene();
-    watchPlayback();
-    return result;
-}
-
 VxOutputPluginInterface::PluginError Controller::pause()
 {
     if (!m_controller)

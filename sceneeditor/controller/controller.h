@@ -70,7 +70,6 @@ public:
                                                    bool forPlayback,
                                                    VxOutputPluginInterface::Progress *progress);
     VxOutputPluginInterface::PluginError playTimeline(int index);
-    VxOutputPluginInterface::PluginError playScene();
     VxOutputPluginInterface::PluginError pause();
     VxOutputPluginInterface::PluginError resume();
     VxOutputPluginInterface::PluginError stop();
