@@ -18,6 +18,7 @@
 #include <vxoutputplugininterface/controller.h>
 #include <vxoutputplugininterface/virtualcontroller.h>
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -330,6 +331,33 @@ private slots:
         // It takes a deployment again.
         const Halvorn::ControllerMemory stored = deploy(QStringLiteral("Virtual Halvorn"));
         StoredShow::verify(Halvorn::StoredScene::decode(stored), true);
+    }
+
+    void aStoreThatCannotBeWrittenFailsTheDeployment()
+    {
+        // A file where the program's data folder should be.
+        const QString blocked = m_dir.filePath(QStringLiteral("blocked"));
+        QVERIFY(QDir().mkpath(blocked));
+        QFile obstacle(blocked + QStringLiteral("/sceneeditor"));
+        QVERIFY(obstacle.open(QIODevice::WriteOnly));
+        obstacle.close();
+        qputenv("XDG_DATA_HOME", blocked.toLocal8Bit());
+        const auto restore = qScopeGuard([this] {
+            qputenv("XDG_DATA_HOME", m_dataHome.toLocal8Bit());
+            PluginLoader::instance()->refreshControllers();
+        });
+        PluginLoader::instance()->refreshControllers();
+        PluginLoader *loader = PluginLoader::instance();
+        loader->setSelectedIndex(loader->controllers().indexOf(virtualController()));
+
+        Project *project = Project::instance();
+        project->setDeployDirty(true);
+        QSignalSpy failed(project, &Project::deployFailed);
+        project->deployProject();
+        QTRY_COMPARE(project->state(), Project::READY);
+        QCOMPARE(project->deployResult(), Project::DEPLOY_FAILED);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(project->deployDirty());
     }
 
 private:
