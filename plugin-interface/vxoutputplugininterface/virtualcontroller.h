@@ -20,7 +20,8 @@ public:
     virtual ~VirtualController() = default;
     // One entry per connector of getOutputs(), in that order: 1 while the stored show drives it.
     virtual std::vector<uint8_t> getActiveOutputs() = 0;
-    // True from a play command until the show has stopped (also while paused).
+    // True while the stored show runs: not before a play command, after its end or stop, or
+    // while paused (its outputs then hold).
     virtual bool getPlaying() = 0;
     // As if the trigger input with this index (Trigger::index) had fired.
     virtual PluginError fireTrigger(int index) = 0;

@@ -102,7 +102,7 @@ void ShowClock::trigger(int index)
 bool ShowClock::playing() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_player.state() != ShowPlayer::STOPPED;
+    return m_player.state() == ShowPlayer::PLAYING;
 }
 
 std::vector<uint8_t> ShowClock::activeOutputs() const

@@ -230,6 +230,28 @@ private slots:
         QTRY_COMPARE(controller->activeOutputs(), asProperty(std::vector<uint8_t>(Connectors, 0)));
     }
 
+    void aPauseHoldsTheOutputsUntilResumed()
+    {
+        Controller *controller = virtualController();
+        VxOutputPluginInterface::VirtualController *plugin = extension(controller);
+        const Timeline *first = Project::instance()->timelineList().at(0);
+        controller->playTimeline(0);
+        for (int s = 0; s < 3; ++s)
+            tick(plugin);
+        controller->pause();
+        QVERIFY(!plugin->getPlaying());
+        for (int s = 0; s < 5; ++s)
+            tick(plugin);
+        QCOMPARE(describe(plugin->getActiveOutputs()), describe(expectedActive(first, 3, true)));
+        controller->resume();
+        QVERIFY(plugin->getPlaying());
+        tick(plugin);
+        tick(plugin);
+        QVERIFY(expectedActive(first, 5, true) != expectedActive(first, 3, true));
+        QCOMPARE(describe(plugin->getActiveOutputs()), describe(expectedActive(first, 5, true)));
+        controller->stop();
+    }
+
     void theTriggerMovesTheSceneToTheDestinationAfterItsDelay()
     {
         // One destination, so the move is certain.
