@@ -42,19 +42,6 @@ Rectangle {
         source: "qrc:/img/sidebar-bottom.png"
     }
 
-    KelvoraButton {
-        id: triggerButton
-        objectName: "triggerButton"
-        anchors.bottom: bottom.top
-        anchors.bottomMargin: 10
-        anchors.horizontalCenter: parent.horizontalCenter
-        visible: root.controller ? root.controller.isVirtual : false
-        // The controller is busy storing the scene meanwhile.
-        enabled: ProjectModel.state === ProjectModel.READY
-        label: qsTr("Trigger")
-        onButtonClicked: root.controller.fireTrigger(0)
-    }
-
     Pin {
         id: pins
         objectName: "TestPanelPins"
@@ -85,5 +72,19 @@ Rectangle {
             // Loaded while the panel is shown only: the timeline tabs hide it most of the time.
             source: root.visible && root.controller ? Rules.pictureUrl(root.controller.image) : ""
         }
+    }
+
+    // Under the picture, drawn over the marker layer so it always takes the click.
+    KelvoraButton {
+        id: triggerButton
+        objectName: "triggerButton"
+        anchors.bottom: bottom.top
+        anchors.bottomMargin: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: root.controller ? root.controller.isVirtual : false
+        // The controller is busy storing the scene meanwhile.
+        enabled: ProjectModel.state === ProjectModel.READY
+        label: qsTr("Trigger")
+        onButtonClicked: root.controller.fireTrigger(0)
     }
 }
