@@ -65,10 +65,11 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
     PluginError result
             = Halvorn::ScenePass(m_writer, scene, sendAudio, forPlayback, false, progress).run();
 
-    // What arrived is what the controller holds, also after a cancel, as on the real one.
+    // What arrived is what the controller holds, also after a cancel, as on the real one. A
+    // deployment refused before its first report left the memory as it was.
     const Halvorn::ControllerMemory memory = this->memory();
     std::string error;
-    if (!m_file.save(memory, &error)) {
+    if (m_received.exchange(false) && !m_file.save(memory, &error)) {
         warn(error);
         if (result == PLUGIN_OK)
             result = PLUGIN_NOT_CONNECTED;
@@ -155,6 +156,7 @@ int VirtualHalvorn::writeReport(const unsigned char *report, int size)
     std::memcpy(bytes.data(), report, bytes.size());
     std::lock_guard<std::mutex> lock(m_memoryMutex);
     m_memory.apply(bytes, bytes.size());
+    m_received = true;
     return size;
 }
 

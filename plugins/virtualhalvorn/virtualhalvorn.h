@@ -10,6 +10,7 @@
 #include <vxoutputplugininterface/controller.h>
 #include <vxoutputplugininterface/virtualcontroller.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ private:
     MemoryFile m_file;
     mutable std::mutex m_memoryMutex;
     Halvorn::ControllerMemory m_memory;
+    std::atomic<bool> m_received{false}; // a report arrived since the last store
     Halvorn::ReportWriter m_writer{*this};
     ShowClock m_clock;
 };
