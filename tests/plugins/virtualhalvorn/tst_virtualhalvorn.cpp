@@ -27,6 +27,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 using Halvorn::Emulator;
 
 namespace {
@@ -353,6 +355,27 @@ private slots:
         // It takes a deployment again.
         const Halvorn::ControllerMemory stored = deploy(QStringLiteral("Virtual Halvorn"));
         StoredShow::verify(Halvorn::StoredScene::decode(stored), true);
+    }
+
+    void aRefusedDeploymentLeavesTheStoreAlone()
+    {
+        deploy(QStringLiteral("Virtual Halvorn"));
+        const std::string path = MemoryFile::pathFor("Virtual Halvorn");
+        struct stat before = {};
+        QCOMPARE(::stat(path.c_str(), &before), 0);
+        // Refused before the controller is cleared: its audio file has gone.
+        const QString moved = m_audioFile + QStringLiteral(".away");
+        QVERIFY(QFile::rename(m_audioFile, moved));
+        const auto restore = qScopeGuard([this, moved] { QFile::rename(moved, m_audioFile); });
+
+        Project *project = Project::instance();
+        project->deployProject();
+        QTRY_COMPARE(project->state(), Project::READY);
+        QCOMPARE(project->deployResult(), Project::DEPLOY_FAILED);
+        struct stat after = {};
+        QCOMPARE(::stat(path.c_str(), &after), 0);
+        // Every store is a new file renamed over the old one.
+        QCOMPARE(after.st_ino, before.st_ino);
     }
 
     void aStoreThatCannotBeWrittenFailsTheDeployment()
