@@ -99,7 +99,7 @@ std::string MemoryFile::pathFor(const std::string &controllerId)
 {
     std::string base;
     const char *dataHome = std::getenv("XDG_DATA_HOME");
-    // The base directory specification ignores a relative path.
+    // XDG ignores a relative data home.
     if (dataHome && dataHome[0] == '/') {
         base = dataHome;
     } else {
