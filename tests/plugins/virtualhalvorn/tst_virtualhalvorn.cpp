@@ -1,6 +1,8 @@
 // The Virtual Halvorn as the program meets it: loaded from the build's controllerPlugins beside
 // the Halvorn plug-in (talking to the emulated Halvorn), written by Project::deployProject, and
 // played on a clock the test steps.
+#include "app/commanddeploy.h"
+#include "app/commandline.h"
 #include "audio/wavfile.h"
 #include "controller/pluginloader.h"
 #include "e2e/storedshow.h"
@@ -403,6 +405,43 @@ private slots:
         QCOMPARE(project->deployResult(), Project::DEPLOY_FAILED);
         QCOMPARE(failed.count(), 1);
         QVERIFY(project->deployDirty());
+    }
+
+    // Last: the command loads the project anew from its file.
+    void theCommandLineWritesToItOnlyWhenNamed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no name, no Halvorn") << QString() << int(CommandLine::NoController);
+        QTest::newRow("named") << QStringLiteral("Virtual Halvorn") << int(CommandLine::Succeeded);
+    }
+
+    void theCommandLineWritesToItOnlyWhenNamed()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, status);
+        Project *project = Project::instance();
+        const QString file = m_dir.filePath(QStringLiteral("show.zpr"));
+        project->setLocalFilename(file);
+        QString error;
+        QVERIFY2(project->save(&error), qPrintable(error));
+        const std::string store = MemoryFile::pathFor("Virtual Halvorn");
+        QFile::remove(QString::fromStdString(store));
+        Emulator::instance().setDevices({});
+        const auto restore = qScopeGuard([] {
+            Halvorn::DeviceEntry device;
+            device.serial = Serial;
+            Emulator::instance().setDevices({device});
+            PluginLoader::instance()->refreshControllers();
+        });
+        PluginLoader::instance()->refreshControllers();
+
+        QCOMPARE(CommandDeploy(file, name).exec(), status);
+        const Halvorn::ControllerMemory stored = MemoryFile(store).load();
+        if (status == CommandLine::Succeeded)
+            StoredShow::verify(Halvorn::StoredScene::decode(stored), true);
+        else
+            QVERIFY(!QFile::exists(QString::fromStdString(store)));
     }
 
 private:
