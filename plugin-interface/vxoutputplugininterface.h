@@ -13,3 +13,4 @@
 #include "vxoutputplugininterface/transition.h"
 #include "vxoutputplugininterface/trigger.h"
 #include "vxoutputplugininterface/types.h"
+#include "vxoutputplugininterface/virtualcontroller.h"

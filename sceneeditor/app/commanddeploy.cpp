@@ -142,8 +142,13 @@ Controller *CommandDeploy::pickController()
 {
     PluginLoader *loader = PluginLoader::instance();
     QList<Controller *> all;
-    for (QObject *object : loader->controllers())
-        all << static_cast<Controller *>(object);
+    for (QObject *object : loader->controllers()) {
+        auto *controller = static_cast<Controller *>(object);
+        // A script that writes to "the controller" means hardware: a virtual one is always
+        // online and would take the project in its place, reporting success.
+        if (!controller->isVirtual() || controller->name() == m_controllerName)
+            all << controller;
+    }
     if (all.isEmpty()) {
         fail(CommandLine::NoController,
              QStringLiteral("No controller was found: the folder %1 holds no controller plug-in.")

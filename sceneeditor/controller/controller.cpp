@@ -2,7 +2,10 @@
 
 #include "trigger.h"
 
+#include "project/project.h"
+
 #include <vxoutputplugininterface/controller.h>
+#include <vxoutputplugininterface/virtualcontroller.h>
 
 namespace {
 
@@ -35,16 +38,24 @@ Controller::Controller(VxOutputPluginInterface::Controller *controller,
         m_triggers.append(new Trigger(trigger, this));
 
     const std::vector<VxOutputPluginInterface::Output> outputs = controller->getOutputs();
-    for (const VxOutputPluginInterface::Output &output : outputs) {
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const VxOutputPluginInterface::Output &output = outputs[i];
         Output *made = Output::create(latin1(output.name),
                                       Output::OutputType(output.type),
                                       output.index,
                                       &output.pinout,
                                       true,
                                       this);
-        if (made)
+        if (made) {
             m_outputs.append(made);
+            m_outputPositions.append(int(i));
+            m_activeOutputs.append(false);
+        }
     }
+    // The optional interface of a controller without hardware; none for a real one.
+    m_virtual = dynamic_cast<VxOutputPluginInterface::VirtualController *>(controller);
+    m_watch.setInterval(50);
+    connect(&m_watch, &QTimer::timeout, this, &Controller::readActiveOutputs);
     emit triggersChanged(m_triggers);
     emit outputsChanged(m_outputs);
 }
@@ -99,21 +110,71 @@ VxOutputPluginInterface::PluginError Controller::sendScene(
 
 VxOutputPluginInterface::PluginError Controller::playTimeline(int index)
 {
-    return m_controller ? m_controller->playTimeline(index)
-                        : VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    if (!m_controller)
+        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    const VxOutputPluginInterface::PluginError result = m_controller->playTimeline(index);
+    watchPlayback();
+    return result;
 }
 
 VxOutputPluginInterface::PluginError Controller::pause()
 {
-    return m_controller ? m_controller->pause() : VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    if (!m_controller)
+        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    const VxOutputPluginInterface::PluginError result = m_controller->pause();
+    watchPlayback();
+    return result;
 }
 
 VxOutputPluginInterface::PluginError Controller::resume()
 {
-    return m_controller ? m_controller->resume() : VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    if (!m_controller)
+        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    const VxOutputPluginInterface::PluginError result = m_controller->resume();
+    watchPlayback();
+    return result;
 }
 
 VxOutputPluginInterface::PluginError Controller::stop()
 {
-    return m_controller ? m_controller->stop() : VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    if (!m_controller)
+        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
+    const VxOutputPluginInterface::PluginError result = m_controller->stop();
+    watchPlayback();
+    return result;
+}
+
+bool Controller::fireTrigger(int index)
+{
+    // The plug-in is busy storing a scene; the clocks wait for it too.
+    if (!m_virtual || Project::instance()->state() == Project::DEPLOYING)
+        return false;
+    const bool fired = m_virtual->fireTrigger(index) == VxOutputPluginInterface::PLUGIN_OK;
+    watchPlayback();
+    return fired;
+}
+
+void Controller::watchPlayback()
+{
+    if (!m_virtual)
+        return;
+    readActiveOutputs();
+    if (m_virtual->getPlaying())
+        m_watch.start();
+}
+
+void Controller::readActiveOutputs()
+{
+    // Asked first: a show that ends between the two calls is read once more.
+    const bool playing = m_virtual->getPlaying();
+    const std::vector<uint8_t> active = m_virtual->getActiveOutputs();
+    QVariantList now;
+    for (int position : qAsConst(m_outputPositions))
+        now.append(std::size_t(position) < active.size() && active[std::size_t(position)] != 0);
+    if (!playing)
+        m_watch.stop();
+    if (now == m_activeOutputs)
+        return;
+    m_activeOutputs = now;
+    emit activeOutputsChanged(m_activeOutputs);
 }

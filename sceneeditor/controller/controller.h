@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <QVariantList>
 
 #include <cstddef>
 
@@ -14,6 +16,7 @@ namespace VxOutputPluginInterface {
 class Controller;
 class Progress;
 struct Scene;
+class VirtualController;
 } // namespace VxOutputPluginInterface
 
 // One controller of a plug-in: a copy of its description for the user interface, and the
@@ -28,6 +31,10 @@ class Controller : public QObject
     Q_PROPERTY(int audioSize READ audioSizeProperty NOTIFY audioSizeChanged)
     Q_PROPERTY(QList<QObject *> Triggers READ triggers NOTIFY triggersChanged)
     Q_PROPERTY(QList<QObject *> Outputs READ outputs NOTIFY outputsChanged)
+    // A controller in software only; it tells what it plays and takes triggers from the user.
+    Q_PROPERTY(bool isVirtual READ isVirtual CONSTANT)
+    // For a virtual controller, one bool per entry of Outputs: driven by its show right now.
+    Q_PROPERTY(QVariantList activeOutputs READ activeOutputs NOTIFY activeOutputsChanged)
 
 public:
     // For the QML type registration only: no plug-in controller behind it.
@@ -47,6 +54,12 @@ public:
     QList<QObject *> triggers() const { return m_triggers; }
     QList<QObject *> outputs() const { return m_outputs; }
     VxOutputPluginInterface::Controller *pluginController() const { return m_controller; }
+    bool isVirtual() const { return m_virtual != nullptr; }
+    QVariantList activeOutputs() const { return m_activeOutputs; }
+
+    // As if the controller's trigger input with this index had fired; false when the
+    // controller takes no triggers from the program, or is being written to.
+    Q_INVOKABLE bool fireTrigger(int index);
 
     // The n-th output of a type, counted from 0. When there are fewer: none if exact, else the
     // last of that type (none when there is no output of the type at all).
@@ -69,9 +82,13 @@ signals:
     void outputsChanged(const QList<QObject *> &outputs);
     void onlineChanged(bool online);
     void audioSizeChanged(size_t audioSize);
+    void activeOutputsChanged(const QVariantList &activeOutputs);
 
 private:
     int audioSizeProperty() const { return int(audioSize()); }
+    // While a virtual controller plays, its outputs are read once a slice.
+    void watchPlayback();
+    void readActiveOutputs();
 
     QString m_name;
     QString m_pluginName;
@@ -79,4 +96,9 @@ private:
     QList<QObject *> m_triggers;
     QList<QObject *> m_outputs;
     VxOutputPluginInterface::Controller *m_controller = nullptr;
+    VxOutputPluginInterface::VirtualController *m_virtual = nullptr;
+    // The plug-in's position of each entry of m_outputs.
+    QList<int> m_outputPositions;
+    QVariantList m_activeOutputs;
+    QTimer m_watch;
 };

@@ -142,6 +142,11 @@ void PluginLoader::refreshControllers()
         m_plugins.erase(m_plugins.begin() + std::ptrdiff_t(i));
         m_pluginPaths.removeAt(int(i));
     }
+    // Controllers without hardware come after every real one, so the default below prefers
+    // an online real controller.
+    std::stable_partition(m_controllers.begin(), m_controllers.end(), [](QObject *controller) {
+        return !static_cast<Controller *>(controller)->isVirtual();
+    });
 
     if (m_selectedIndex == -1)
         m_selectedIndex = defaultIndex();

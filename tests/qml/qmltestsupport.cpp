@@ -33,6 +33,7 @@ bool QmlTestSupport::install()
 void QmlTestSupport::restoreControllers()
 {
     TestPluginFolder::configure(defaultControllers);
+    setVirtualPlayback(QVariant());
     PluginLoader::instance()->setSelectedIndex(0);
     PluginLoader::instance()->refreshControllers();
 }
@@ -60,6 +61,19 @@ void QmlTestSupport::markDeployed()
 {
     Project::instance()->setDeployDirty(false);
     Project::instance()->setAudioDirty(false);
+}
+
+void QmlTestSupport::setVirtualPlayback(const QVariant &activeOutputs)
+{
+    if (activeOutputs.isNull())
+        qunsetenv("ZANTIRO_TEST_ACTIVE_OUTPUTS");
+    else
+        qputenv("ZANTIRO_TEST_ACTIVE_OUTPUTS", activeOutputs.toString().toLatin1());
+}
+
+QString QmlTestSupport::pluginCalls() const
+{
+    return m_plugins.calls(QStringLiteral("libtestplugin.so"));
 }
 
 QUrl QmlTestSupport::fileUrl(const QString &name) const

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVariant>
 
 // What a Qt Quick test needs from outside QML, reached as the context property TestSupport: a
 // scratch folder, a data folder with a short tone (tone.wav) and an empty file (empty.mp3), and
@@ -34,6 +35,10 @@ public:
     Q_INVOKABLE void setSendSceneResult(int pluginError);
     // As after a deployment: the controller holds the project as it is.
     Q_INVOKABLE void markDeployed();
+    // What a virtual test controller plays: one '0' or '1' per output; null for stopped.
+    Q_INVOKABLE void setVirtualPlayback(const QVariant &activeOutputs);
+    // What the program asked of the test plug-in so far.
+    Q_INVOKABLE QString pluginCalls() const;
     Q_INVOKABLE QUrl fileUrl(const QString &name) const;
     Q_INVOKABLE QUrl writeFile(const QString &name, const QString &content) const;
     Q_INVOKABLE QString readFile(const QString &name) const;

@@ -146,6 +146,51 @@ Item {
             verify(isColor(findChild(lit, "PinLabelText").color, "blue"));
         }
 
+        function test_triggerButtonOnlyForAVirtualController_data() {
+            return [
+                { tag: "real", online: "1", shown: false },
+                { tag: "virtual", online: "v", shown: true }
+            ];
+        }
+
+        function test_triggerButtonOnlyForAVirtualController(data) {
+            var panel = createPanel();
+            TestSupport.setControllers("Box|" + data.online + "|0||D,R|i");
+            compare(ControllerList.Selected.isVirtual, data.shown);
+            compare(findChild(panel, "triggerButton").visible, data.shown);
+        }
+
+        function test_virtualControllerLightsMarkersAndTakesTheTrigger() {
+            var panel = createPanel();
+            TestSupport.setControllers("Virtual|v|0||D,D,R:Smoke|i");
+            var first = markerNamed(panel, "Digital 1");
+            var second = markerNamed(panel, "Digital 2");
+            var smoke = markerNamed(panel, "Smoke");
+            // The editor's own state of a connector does not light it: the controller's does.
+            ControllerList.Selected.Outputs[0].pinout.isActive = true;
+            verify(isColor(first.color, "blue"));
+
+            TestSupport.setVirtualPlayback("011");
+            var button = findChild(panel, "triggerButton");
+            mouseClick(button);
+            verify(TestSupport.pluginCalls().indexOf("fireTrigger Virtual 0;") >= 0);
+            tryVerify(function() { return isColor(second.color, "lightgreen"); });
+            verify(isColor(smoke.color, "lightgreen"));
+            verify(isColor(first.color, "blue"));
+
+            // Read again while the show plays on.
+            TestSupport.setVirtualPlayback("100");
+            tryVerify(function() { return isColor(first.color, "lightgreen"); });
+            verify(isColor(second.color, "blue"));
+            verify(isColor(smoke.color, "blue"));
+
+            // Stopped: everything dark.
+            TestSupport.setVirtualPlayback(null);
+            tryVerify(function() { return isColor(first.color, "blue"); });
+            verify(isColor(second.color, "blue"));
+            verify(isColor(smoke.color, "blue"));
+        }
+
         function test_markerGeometry_data() {
             // The test plug-in puts connector n on side n % 4 at offset 10 (n + 1).
             return [

@@ -5,6 +5,8 @@
 //   outputs: comma separated kinds A D R S W, each optionally followed by ':' and a name
 //   triggers: comma separated kinds i m w (digital input, motion, wireless), likewise
 // Connector n (counted over outputs, and over triggers) sits on side n % 4 at offset 10 (n + 1).
+// online "v" makes an online virtual controller: it plays while ZANTIRO_TEST_ACTIVE_OUTPUTS is
+// set, and lights the outputs whose character there is '1'.
 // What the controller was sent last is kept as its memory (dumpScene), and a test may hold the
 // next sendScene until it lets it go, to change the project while the deployment runs.
 #include "scenedump.h"
@@ -73,6 +75,7 @@ struct Description
 {
     std::string id;
     bool online = false;
+    bool isVirtual = false;
     unsigned audioSize = 0;
     std::string image;
     std::vector<Output> outputs;
@@ -141,7 +144,8 @@ std::vector<Description> configured()
             continue;
         Description description;
         description.id = fields[0];
-        description.online = fields.size() > 1 && fields[1] == "1";
+        description.isVirtual = fields.size() > 1 && fields[1] == "v";
+        description.online = fields.size() > 1 && (fields[1] == "1" || description.isVirtual);
         description.audioSize = fields.size() > 2
                                         ? unsigned(std::strtoul(fields[2].c_str(), nullptr, 10))
                                         : 0;
@@ -226,7 +230,29 @@ private:
         return PLUGIN_TIMEOUT;
     }
 
+protected:
     Description m_description;
+};
+
+class VirtualTestController : public TestController, public VirtualController
+{
+public:
+    using TestController::TestController;
+
+    std::vector<uint8_t> getActiveOutputs() override
+    {
+        const char *active = std::getenv("ZANTIRO_TEST_ACTIVE_OUTPUTS");
+        std::vector<uint8_t> states(m_description.outputs.size(), 0);
+        for (size_t i = 0; active && active[i] && i < states.size(); ++i)
+            states[i] = active[i] == '1';
+        return states;
+    }
+    bool getPlaying() override { return std::getenv("ZANTIRO_TEST_ACTIVE_OUTPUTS") != nullptr; }
+    PluginError fireTrigger(int index) override
+    {
+        g_calls += "fireTrigger " + m_description.id + " " + std::to_string(index) + ";";
+        return PLUGIN_OK;
+    }
 };
 
 class TestPlugin : public Plugin
@@ -243,8 +269,12 @@ public:
     {
         destroyControllers();
         g_calls += "getControllers;";
-        for (const Description &description : configured())
-            m_controllers.push_back(new TestController(description));
+        for (const Description &description : configured()) {
+            if (description.isVirtual)
+                m_controllers.push_back(new VirtualTestController(description));
+            else
+                m_controllers.push_back(new TestController(description));
+        }
         return m_controllers;
     }
 

@@ -8,6 +8,8 @@ Rectangle {
 
     // Controller outputs.
     property var model: null
+    // When set, one bool per output that lights its marker instead of the output's own state.
+    property var activeStates: null
     property color inactiveColor: "blue"
     property color activeColor: "lightgreen"
     // The picture the connector offsets refer to.
@@ -29,7 +31,9 @@ Rectangle {
 
             property var pinout: modelData ? modelData.pinout : null
             property int side: marker.pinout ? marker.pinout.side : -1
-            property bool active: marker.pinout ? marker.pinout.isActive : false
+            property bool active: root.activeStates ? root.activeStates[index] === true
+                                                    : (marker.pinout ? marker.pinout.isActive
+                                                                     : false)
             property var _geometry: Rules.markerGeometry(marker.side,
                                                          marker.pinout ? marker.pinout.offset : 0,
                                                          root._scale, root.width, root.height)

@@ -1,8 +1,11 @@
 import QtQuick 2.2
 import Controller 1.0
+import Project 1.0
+import "../Components"
 import "PanelRules.js" as Rules
 
 // The selected controller's picture with its connectors, lit while their outputs are active.
+// A virtual controller lights them from the show it plays, and takes its trigger from a button.
 Rectangle {
     id: root
 
@@ -48,6 +51,8 @@ Rectangle {
         anchors.right: parent.right
         anchors.margins: 5
         model: root.controller ? root.controller.Outputs : null
+        activeStates: root.controller && root.controller.isVirtual
+                      ? root.controller.activeOutputs : null
         image: picture
 
         // Top-left aligned, so that a connector offset times the scale lands on the picture.
@@ -67,5 +72,19 @@ Rectangle {
             // Loaded while the panel is shown only: the timeline tabs hide it most of the time.
             source: root.visible && root.controller ? Rules.pictureUrl(root.controller.image) : ""
         }
+    }
+
+    // Under the picture, drawn over the marker layer so it always takes the click.
+    KelvoraButton {
+        id: triggerButton
+        objectName: "triggerButton"
+        anchors.bottom: bottom.top
+        anchors.bottomMargin: 10
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: root.controller ? root.controller.isVirtual : false
+        // The controller is busy storing the scene meanwhile.
+        enabled: ProjectModel.state === ProjectModel.READY
+        label: qsTr("Trigger")
+        onButtonClicked: root.controller.fireTrigger(0)
     }
 }

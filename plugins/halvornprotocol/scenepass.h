@@ -1,12 +1,14 @@
 #pragma once
 
-#include "kestracontroller.h"
+#include "reportwriter.h"
 
 #include <vxoutputplugininterface.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Halvorn {
 
 // One pass of a deployment. The counting pass writes nothing and only adds up the progress
 // steps the writing pass will take; both walk the same road so the two counts agree.
@@ -30,7 +32,7 @@ public:
     };
     static constexpr int MaxTableEntries = 150;
 
-    ScenePass(KestraController &controller,
+    ScenePass(ReportWriter &writer,
               VxOutputPluginInterface::Scene *scene,
               bool sendAudio,
               bool forPlayback,
@@ -54,13 +56,13 @@ private:
     void step();
     void wait(int ms);
     void text(const char *text);
-    void command(KestraController::Command command);
+    void command(ReportWriter::Command command);
     void cell(int number, uint32_t value, uint8_t size);
     void sequence(uint8_t cmd, uint8_t src, uint8_t dest, uint32_t data);
     uint8_t fileNumber(const std::string &file) const;
     void warnUnrepresentable(int number, const VxOutputPluginInterface::Timeline &timeline) const;
 
-    KestraController &m_controller;
+    ReportWriter &m_writer;
     VxOutputPluginInterface::Scene *m_scene;
     bool m_sendAudio;
     bool m_forPlayback;
@@ -77,3 +79,5 @@ private:
     std::vector<uint32_t> m_sizes;
     int m_entries = 1;
 };
+
+} // namespace Halvorn

@@ -2,13 +2,13 @@
 
 #include "deploymentabort.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 using namespace VxOutputPluginInterface;
+
+namespace Halvorn {
 
 namespace {
 
@@ -41,13 +41,13 @@ const char *typeName(OutputType type)
 
 } // namespace
 
-ScenePass::ScenePass(KestraController &controller,
+ScenePass::ScenePass(ReportWriter &writer,
                      Scene *scene,
                      bool sendAudio,
                      bool forPlayback,
                      bool calcProgress,
                      Progress *progress)
-    : m_controller(controller)
+    : m_writer(writer)
     , m_scene(scene)
     , m_sendAudio(sendAudio)
     , m_forPlayback(forPlayback)
@@ -63,7 +63,7 @@ PluginError ScenePass::run()
     } catch (const DeploymentAbort &abort) {
         result = abort.error;
     } catch (const std::exception &e) {
-        qWarning("Deployment failed: %s", e.what());
+        m_writer.link().warn(std::string("Deployment failed: ") + e.what());
         result = PLUGIN_NOT_CONNECTED;
     }
     if (m_calcProgress)
@@ -75,7 +75,7 @@ PluginError ScenePass::run()
 
 void ScenePass::runSteps()
 {
-    if (!m_controller.hasDevice())
+    if (!m_writer.link().connected())
         throw DeploymentAbort{PLUGIN_NOT_CONNECTED};
     if (!m_forPlayback)
         checkAudio();
@@ -91,7 +91,7 @@ void ScenePass::runSteps()
         step();
     }
     if (!m_calcProgress) {
-        const PluginError result = m_controller.writeEvents(m_events);
+        const PluginError result = m_writer.writeEvents(m_events);
         if (result != PLUGIN_OK)
             throw DeploymentAbort{result};
     }
@@ -103,34 +103,34 @@ void ScenePass::runSteps()
     writeTransitions();
     writeHeader();
     if (!m_forPlayback) {
-        command(KestraController::DEPLOY_END_A);
-        command(KestraController::DEPLOY_END_B);
+        command(ReportWriter::DEPLOY_END_A);
+        command(ReportWriter::DEPLOY_END_B);
     }
 }
 
 void ScenePass::checkAudio()
 {
     text("Calculating audio size");
-    const std::set<std::string> names = KestraController::getAudioFilenames(m_scene);
+    const std::set<std::string> names = ReportWriter::getAudioFilenames(m_scene);
     m_files.assign(names.begin(), names.end());
     uint64_t total = 0;
     for (size_t j = 0; j < m_files.size(); ++j) {
         const std::filesystem::path path(m_files[j]);
         std::error_code error;
         if (!std::filesystem::exists(path, error)) {
-            qWarning("Audio file %s does not exist", m_files[j].c_str());
+            m_writer.link().warn("Audio file " + m_files[j] + " does not exist");
             throw DeploymentAbort{PLUGIN_AUDIO_FILE_MISSING};
         }
         // Found before the controller is cleared rather than half way through the audio.
         const uintmax_t size = std::filesystem::file_size(path, error);
         if (error || !std::ifstream(m_files[j], std::ios::binary)) {
-            qWarning("Audio file %s cannot be read", m_files[j].c_str());
+            m_writer.link().warn("Audio file " + m_files[j] + " cannot be read");
             throw DeploymentAbort{PLUGIN_AUDIO_FILE_UNREADABLE};
         }
         // Every file but the last starts the next one on a 32-byte boundary.
         const uint64_t stored = j + 1 < m_files.size() ? (size + 31) / 32 * 32 : size;
         total += stored;
-        if (total > m_controller.getAudioSize())
+        if (total > m_writer.link().audioSize())
             throw DeploymentAbort{PLUGIN_AUDIO_TOO_BIG};
         m_sizes.push_back(static_cast<uint32_t>(stored));
     }
@@ -139,15 +139,15 @@ void ScenePass::checkAudio()
 void ScenePass::clearMemory()
 {
     text("Clearing controller memory. This may take a while");
-    command(KestraController::CLEAR_MEMORY);
+    command(ReportWriter::CLEAR_MEMORY);
     wait(1000);
-    command(KestraController::CLEAR_CONTINUE);
+    command(ReportWriter::CLEAR_CONTINUE);
     step();
     if (m_sendAudio) {
-        command(KestraController::CLEAR_WITH_AUDIO);
+        command(ReportWriter::CLEAR_WITH_AUDIO);
         wait(50000);
     } else {
-        command(KestraController::CLEAR_WITHOUT_AUDIO);
+        command(ReportWriter::CLEAR_WITHOUT_AUDIO);
         wait(8000);
     }
 }
@@ -164,7 +164,7 @@ void ScenePass::addTimelineEvents(int number, const Timeline &timeline)
     std::vector<Output *> changed;
     int s = 0;
     for (;;) {
-        const int t = KestraController::getNextChangeIndex(timeline.outputs, s, changed);
+        const int t = ReportWriter::getNextChangeIndex(timeline.outputs, s, changed);
         if (t < 0)
             break;
         bool digitalChanged = false;
@@ -185,9 +185,9 @@ void ScenePass::addTimelineEvents(int number, const Timeline &timeline)
             }
             case RCSERVO: {
                 const auto *servo = static_cast<RCServoOutput *>(output);
-                const uint16_t pulse = KestraController::servoPulse(servo->values[t],
-                                                                    servo->min,
-                                                                    servo->max);
+                const uint16_t pulse = ReportWriter::servoPulse(servo->values[t],
+                                                                servo->min,
+                                                                servo->max);
                 addEvent(t, EV_SERVO_HIGH + servo->index, static_cast<uint8_t>(pulse >> 8));
                 addEvent(t, EV_SERVO_LOW + servo->index, static_cast<uint8_t>(pulse));
                 break;
@@ -241,11 +241,11 @@ void ScenePass::writeAudio()
         cell(number + 1, address + m_sizes[j], 4);
         address += m_sizes[j];
     }
-    const PluginError result = m_controller.writeFiles(KestraController::AUDIO_DATA,
-                                                       m_files,
-                                                       m_progress,
-                                                       m_calcProgress ? &m_steps : nullptr,
-                                                       m_calcProgress);
+    const PluginError result = m_writer.writeFiles(ReportWriter::AUDIO_DATA,
+                                                   m_files,
+                                                   m_progress,
+                                                   m_calcProgress ? &m_steps : nullptr,
+                                                   m_calcProgress);
     if (result != PLUGIN_OK)
         throw DeploymentAbort{result};
 }
@@ -288,17 +288,14 @@ void ScenePass::step()
 {
     if (m_calcProgress)
         ++m_steps;
-    else if (m_controller.bumpProgress(m_progress) != PLUGIN_OK)
+    else if (m_writer.bumpProgress(m_progress) != PLUGIN_OK)
         throw DeploymentAbort{PLUGIN_CANCELLED};
 }
 
 void ScenePass::wait(int ms)
 {
     int chunks = 0;
-    const PluginError result = m_controller.sleepWithProgress(ms,
-                                                              m_progress,
-                                                              m_calcProgress,
-                                                              &chunks);
+    const PluginError result = m_writer.sleepWithProgress(ms, m_progress, m_calcProgress, &chunks);
     m_steps += chunks;
     if (result != PLUGIN_OK)
         throw DeploymentAbort{result};
@@ -312,11 +309,11 @@ void ScenePass::text(const char *text)
 
 // A report that did not reach the controller leaves its scene incomplete: the deployment ends
 // there, whichever report it was.
-void ScenePass::command(KestraController::Command command)
+void ScenePass::command(ReportWriter::Command command)
 {
     if (m_calcProgress)
         return;
-    const PluginError result = m_controller.sendImmediateCommand(command, 0);
+    const PluginError result = m_writer.sendImmediateCommand(command, 0);
     if (result != PLUGIN_OK)
         throw DeploymentAbort{result};
 }
@@ -325,7 +322,7 @@ void ScenePass::cell(int number, uint32_t value, uint8_t size)
 {
     if (m_calcProgress)
         return;
-    const PluginError result = m_controller.writeConfig(static_cast<uint16_t>(number), value, size);
+    const PluginError result = m_writer.writeConfig(static_cast<uint16_t>(number), value, size);
     if (result != PLUGIN_OK)
         throw DeploymentAbort{result};
 }
@@ -336,7 +333,7 @@ void ScenePass::sequence(uint8_t cmd, uint8_t src, uint8_t dest, uint32_t data)
         m_nextCell += 4;
         return;
     }
-    const PluginError result = m_controller.writeSequence(m_nextCell, cmd, src, dest, data);
+    const PluginError result = m_writer.writeSequence(m_nextCell, cmd, src, dest, data);
     if (result != PLUGIN_OK)
         throw DeploymentAbort{result};
 }
@@ -351,9 +348,10 @@ void ScenePass::warnUnrepresentable(int number, const Timeline &timeline) const
 {
     for (const Output *output : timeline.outputs) {
         if (output && !representable(*output))
-            qWarning("Timeline %d: %s %d does not exist on the Halvorn; it gets no events",
-                     number + 1,
-                     typeName(output->type),
-                     output->index + 1);
+            m_writer.link().warn("Timeline " + std::to_string(number + 1) + ": "
+                                 + typeName(output->type) + " " + std::to_string(output->index + 1)
+                                 + " does not exist on the Halvorn; it gets no events");
     }
 }
+
+} // namespace Halvorn

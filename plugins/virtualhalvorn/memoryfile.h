@@ -1,0 +1,29 @@
+#pragma once
+
+#include <halvornprotocol/controllermemory.h>
+
+#include <string>
+
+// Where a virtual controller keeps its memory between runs: one file per controller in the
+// user's data folder. A missing or damaged file reads as an empty controller.
+class MemoryFile
+{
+public:
+    // In $XDG_DATA_HOME (or ~/.local/share), in the program's folder. Empty when neither is
+    // known: the controller then keeps its memory for this run only.
+    static std::string pathFor(const std::string &controllerId);
+
+    explicit MemoryFile(std::string path);
+
+    const std::string &path() const { return m_path; }
+    Halvorn::ControllerMemory load() const;
+    // Written beside the old file and renamed over it, so a failure never costs the old one.
+    bool save(const Halvorn::ControllerMemory &memory, std::string *error) const;
+
+    static std::string encode(const Halvorn::ControllerMemory &memory);
+    // False, leaving memory empty, for anything that is not a whole file of this format.
+    static bool decode(const std::string &bytes, Halvorn::ControllerMemory &memory);
+
+private:
+    std::string m_path;
+};

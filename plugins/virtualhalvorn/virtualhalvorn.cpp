@@ -1,0 +1,171 @@
+#include "virtualhalvorn.h"
+
+#include <halvornprotocol/controllermodel.h>
+#include <halvornprotocol/scenepass.h>
+#include <halvornprotocol/storedscene.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+using namespace VxOutputPluginInterface;
+
+VirtualHalvorn::VirtualHalvorn(const std::string &storePath)
+    : m_image(Halvorn::ControllerModel::ImageFile)
+    , m_triggers(Halvorn::ControllerModel::triggers())
+    , m_outputs(Halvorn::ControllerModel::outputs())
+    , m_file(storePath)
+    , m_memory(m_file.load())
+{
+    m_clock.setScene(Halvorn::StoredScene::decode(m_memory));
+}
+
+VirtualHalvorn::~VirtualHalvorn() = default;
+
+const std::string &VirtualHalvorn::getId()
+{
+    return m_id;
+}
+
+bool VirtualHalvorn::getOnline()
+{
+    return true;
+}
+
+unsigned int VirtualHalvorn::getAudioSize()
+{
+    return Halvorn::ControllerModel::AudioMemorySize;
+}
+
+const std::vector<Trigger> &VirtualHalvorn::getTriggers()
+{
+    return m_triggers;
+}
+
+const std::vector<Output> &VirtualHalvorn::getOutputs()
+{
+    return m_outputs;
+}
+
+const std::string &VirtualHalvorn::getImage()
+{
+    return m_image;
+}
+
+PluginError VirtualHalvorn::sendScene(Scene *scene,
+                                      bool sendAudio,
+                                      bool forPlayback,
+                                      Progress *progress)
+{
+    // A Halvorn being cleared stops playing.
+    m_clock.stop();
+    progress->reset();
+    progress->setText("Calculating deployment time");
+    Halvorn::ScenePass(m_writer, scene, sendAudio, forPlayback, true, progress).run();
+    PluginError result
+            = Halvorn::ScenePass(m_writer, scene, sendAudio, forPlayback, false, progress).run();
+
+    // What arrived is what the controller holds, also after a cancel, as on the real one. A
+    // deployment refused before its first report left the memory as it was.
+    const Halvorn::ControllerMemory memory = this->memory();
+    std::string error;
+    if (m_received.exchange(false) && !m_file.save(memory, &error)) {
+        warn(error);
+        if (result == PLUGIN_OK)
+            result = PLUGIN_NOT_CONNECTED;
+    }
+    m_clock.setScene(Halvorn::StoredScene::decode(memory));
+    return result;
+}
+
+PluginError VirtualHalvorn::playScene()
+{
+    m_clock.playScene();
+    return PLUGIN_OK;
+}
+
+PluginError VirtualHalvorn::playTimeline(int index)
+{
+    m_clock.playTimeline(index & 0xFF);
+    return PLUGIN_OK;
+}
+
+PluginError VirtualHalvorn::pause()
+{
+    m_clock.pause();
+    return PLUGIN_OK;
+}
+
+PluginError VirtualHalvorn::resume()
+{
+    m_clock.resume();
+    return PLUGIN_OK;
+}
+
+PluginError VirtualHalvorn::stop()
+{
+    m_clock.stop();
+    return PLUGIN_OK;
+}
+
+PluginError VirtualHalvorn::sendSimpleConfig(const std::string &,
+                                             const std::string &,
+                                             int,
+                                             Progress *)
+{
+    return PLUGIN_OK;
+}
+
+std::vector<uint8_t> VirtualHalvorn::getActiveOutputs()
+{
+    return m_clock.activeOutputs();
+}
+
+bool VirtualHalvorn::getPlaying()
+{
+    return m_clock.playing();
+}
+
+PluginError VirtualHalvorn::fireTrigger(int index)
+{
+    m_clock.trigger(index);
+    return PLUGIN_OK;
+}
+
+Halvorn::ControllerMemory VirtualHalvorn::memory() const
+{
+    std::lock_guard<std::mutex> lock(m_memoryMutex);
+    return m_memory;
+}
+
+bool VirtualHalvorn::connected()
+{
+    return true;
+}
+
+unsigned int VirtualHalvorn::audioSize()
+{
+    return getAudioSize();
+}
+
+int VirtualHalvorn::writeReport(const unsigned char *report, int size)
+{
+    if (size != Halvorn::ReportWriter::ReportSize)
+        return -1;
+    Halvorn::ReportBytes bytes{};
+    std::memcpy(bytes.data(), report, bytes.size());
+    std::lock_guard<std::mutex> lock(m_memoryMutex);
+    m_memory.apply(bytes, bytes.size());
+    m_received = true;
+    return size;
+}
+
+void VirtualHalvorn::sleepMilliseconds(int)
+{
+    // Nothing to wait for: the memory has taken the report already.
+}
+
+void VirtualHalvorn::warn(const std::string &message)
+{
+    std::fprintf(stderr, "Virtual Halvorn: %s\n", message.c_str());
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "memoryfile.h"
+#include "showclock.h"
+
+#include <halvornprotocol/controllermemory.h>
+#include <halvornprotocol/reportlink.h>
+#include <halvornprotocol/reportwriter.h>
+
+#include <vxoutputplugininterface/controller.h>
+#include <vxoutputplugininterface/virtualcontroller.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A Halvorn that exists in software only: a deployment sends it the very reports a Halvorn
+// gets, it stores what they decode to in a file, and it plays that back on its own clock.
+class VirtualHalvorn : public VxOutputPluginInterface::Controller,
+                       public VxOutputPluginInterface::VirtualController,
+                       private Halvorn::ReportLink
+{
+public:
+    static constexpr const char *Id = "Virtual Halvorn";
+
+    // Reads what an earlier run stored in the file at storePath (empty: nothing kept).
+    explicit VirtualHalvorn(const std::string &storePath);
+    ~VirtualHalvorn() override;
+
+    const std::string &getId() override;
+    bool getOnline() override;
+    unsigned int getAudioSize() override;
+    const std::vector<VxOutputPluginInterface::Trigger> &getTriggers() override;
+    const std::vector<VxOutputPluginInterface::Output> &getOutputs() override;
+    const std::string &getImage() override;
+    VxOutputPluginInterface::PluginError sendScene(
+            VxOutputPluginInterface::Scene *scene,
+            bool sendAudio,
+            bool forPlayback,
+            VxOutputPluginInterface::Progress *progress) override;
+    VxOutputPluginInterface::PluginError playScene() override;
+    VxOutputPluginInterface::PluginError playTimeline(int index) override;
+    VxOutputPluginInterface::PluginError pause() override;
+    VxOutputPluginInterface::PluginError resume() override;
+    VxOutputPluginInterface::PluginError stop() override;
+    VxOutputPluginInterface::PluginError sendSimpleConfig(
+            const std::string &ambientAudioPath,
+            const std::string &scareAudioPath,
+            int triggerDelay,
+            VxOutputPluginInterface::Progress *progress) override;
+
+    std::vector<uint8_t> getActiveOutputs() override;
+    bool getPlaying() override;
+    VxOutputPluginInterface::PluginError fireTrigger(int index) override;
+
+    Halvorn::ControllerMemory memory() const;
+
+private:
+    bool connected() override;
+    unsigned int audioSize() override;
+    int writeReport(const unsigned char *report, int size) override;
+    void sleepMilliseconds(int milliseconds) override;
+    void warn(const std::string &message) override;
+
+    std::string m_id = Id;
+    std::string m_image;
+    std::vector<VxOutputPluginInterface::Trigger> m_triggers;
+    std::vector<VxOutputPluginInterface::Output> m_outputs;
+    MemoryFile m_file;
+    mutable std::mutex m_memoryMutex;
+    Halvorn::ControllerMemory m_memory;
+    std::atomic<bool> m_received{false}; // a report arrived since the last store
+    Halvorn::ReportWriter m_writer{*this};
+    ShowClock m_clock;
+};
