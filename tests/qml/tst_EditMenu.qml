@@ -37,6 +37,9 @@ Item {
             compare(component.status, Component.Ready, component.errorString());
             root.window = component.createObject(root, { width: root.width, height: root.height });
             verify(root.window !== null);
+            // The first timeline of a fresh start is no step to undo.
+            compare(ProjectModel.timelines.length, 1);
+            verify(!ProjectModel.canUndo);
         }
 
         function init() {

@@ -44,6 +44,8 @@ Item {
             text: qsTr("Edit")
             fontSize: 10
             textRole: "text"
+            // Room for the longest step names.
+            menu.width: 210
             itemTexts: Rules.editMenuItems(ProjectModel.canUndo, ProjectModel.undoText,
                                            ProjectModel.canRedo, ProjectModel.redoText)
             itemIcons: ["", ""]
