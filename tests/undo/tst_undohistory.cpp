@@ -88,6 +88,29 @@ private slots:
         QVERIFY(project->canRedo());
     }
 
+    // A change no operation of the model wraps still becomes a step, when control returns to
+    // the event loop or when the next step begins.
+    void aChangeOutsideAnyOperationIsAStepOfItsOwn()
+    {
+        Project *project = m_fixture.build();
+        const QByteArray before = project->toXml();
+        emit UndoFixture::digital()->rangeChanged(300);
+        QCOMPARE(project->history()->count(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(project->history()->count(), 1);
+        const QByteArray cut = project->toXml();
+        QVERIFY(cut != before);
+
+        emit UndoFixture::relay()->rangeChanged(200);
+        UndoFixture::timeline()->setName("Next");
+        QCOMPARE(project->history()->count(), 3);
+        project->undo();
+        project->undo();
+        QCOMPARE(project->toXml(), cut);
+        project->undo();
+        QCOMPARE(project->toXml(), before);
+    }
+
     void selectionAndReadingAreNoSteps()
     {
         Project *project = m_fixture.build();
