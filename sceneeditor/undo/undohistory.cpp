@@ -133,6 +133,11 @@ void UndoHistory::setClean()
     m_stack.setClean();
 }
 
+void UndoHistory::forgetSavedStep()
+{
+    m_stack.resetClean();
+}
+
 UndoStep &UndoHistory::openStep()
 {
     if (!m_open) {

@@ -77,6 +77,9 @@ public:
     void clear();
     // The project as it is now is the saved one.
     void setClean();
+    // The project differs from its file with no step to show it (a project recovered after a
+    // crash): no step is the saved one until the next save.
+    void forgetSavedStep();
     bool isRecording() const { return !m_applying && m_suspended == 0; }
 
     // A sliced output is about to change its values or its length.

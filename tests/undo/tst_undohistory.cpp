@@ -181,6 +181,25 @@ private slots:
         QVERIFY(!project->history()->isClean());
     }
 
+    // A project read from somewhere other than its file, as a recovered one is.
+    void aProjectUnlikeItsFileHasNoSavedStep()
+    {
+        Project *project = m_fixture.build();
+        project->setLocalFilename(m_fixture.filePath("recovered.zpr"));
+        project->saveProject();
+        QVERIFY(project->load());
+        project->history()->forgetSavedStep();
+        project->setSaveDirty(true);
+        UndoFixture::digital()->toggleValue(5);
+        project->undo();
+        QVERIFY(project->saveDirty());
+        project->saveProject();
+        QVERIFY(!project->saveDirty());
+        project->redo();
+        project->undo();
+        QVERIFY(!project->saveDirty());
+    }
+
     void capsDropTheOldestSteps_data()
     {
         QTest::addColumn<qint64>("memory");
