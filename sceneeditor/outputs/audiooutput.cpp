@@ -91,11 +91,11 @@ void AudioOutput::setFile(const QString &file)
 {
     const UndoScope step(QStringLiteral("Audio File"));
     const QString before = m_file;
-    setFileNow(file);
+    loadFile(file);
     Project::instance()->history()->recordProperty(this, "file", before, file);
 }
 
-void AudioOutput::setFileNow(const QString &file)
+void AudioOutput::loadFile(const QString &file)
 {
     m_loadAttempts = 0;
     // The attempts of the previous file say nothing about this one.

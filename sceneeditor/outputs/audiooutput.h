@@ -70,7 +70,7 @@ public slots:
 
 private:
     void checkSpace(int size);
-    void setFileNow(const QString &file);
+    void loadFile(const QString &file);
 
     QString m_file;
     // A FIFO, a device or a file with too many channels: never given to the player.

@@ -6,10 +6,10 @@
 #include "undo/undohistory.h"
 #include "undo/undoscope.h"
 
-#include <algorithm>
-
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 CommentHolder::CommentHolder(QObject *parent)
     : QObject(parent)

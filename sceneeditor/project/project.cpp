@@ -186,11 +186,12 @@ QString Project::aboutPage() const
 void Project::saveProject()
 {
     QString error;
-    if (save(&error)) {
-        m_history.setClean();
-        setSaveDirty(false);
-    } else
+    if (!save(&error)) {
         emit saveFailed(error);
+        return;
+    }
+    m_history.setClean();
+    setSaveDirty(false);
 }
 
 void Project::deployProject(bool sendAudio, bool forPlayback)
