@@ -8,13 +8,15 @@ namespace {
 
 constexpr int mergeableId = 1;
 
-// Typing into a comment and moving it: consecutive edits of one comment are one step.
+// Typing into a comment writes every keystroke: consecutive text edits of one comment are one
+// step.
 const PropertyCommand *mergeableTarget(const UndoStep &step)
 {
     const PropertyCommand *first = nullptr;
     for (const auto &command : step.commands()) {
         const auto *property = dynamic_cast<const PropertyCommand *>(command.get());
-        if (!property || property->target().kind() != ObjectPath::Comment)
+        if (!property || property->target().kind() != ObjectPath::Comment
+            || property->property() != "text")
             return nullptr;
         if (first && property->target() != first->target())
             return nullptr;

@@ -3,6 +3,7 @@ import QtTest 1.1
 import Project 1.0
 import Controller 1.0
 import "DialogFixture.js" as Fixture
+import "TestHelpers.js" as Helpers
 
 // Undo and redo in the real main window: the Edit menu's entries and their enabling, the
 // shortcuts, and gestures of the tracks and the ruler undone one at a time.
@@ -228,6 +229,30 @@ Item {
             compare(timeline.rightRange, before);
             compare(values(track.model, 95, 15), repeated(0, 5).concat(repeated(1, 10)));
             compare(ProjectModel.undoText, "Set Slices");
+        }
+
+        // Each drag of a bubble is one step with both coordinates.
+        function test_eachCommentDragIsOneStep() {
+            timeline.addComment(100, 100);
+            var note = timeline.comments[timeline.comments.length - 1];
+            var bubble = Helpers.findFirst(view(), function(item) {
+                return item.model === note && item.xPos !== undefined;
+            });
+            verify(bubble !== null);
+            waitForRendering(bubble);
+            mouseDrag(bubble, 5, 5, 60, 30);
+            var first = { x: note.x, y: note.y };
+            verify(first.x !== 100 && first.y !== 100);
+            mouseDrag(bubble, 5, 5, 40, 40);
+            verify(note.x !== first.x && note.y !== first.y);
+            compare(ProjectModel.undoText, "Move Comment");
+            ProjectModel.undo();
+            compare(note.x, first.x);
+            compare(note.y, first.y);
+            ProjectModel.undo();
+            compare(note.x, 100);
+            compare(note.y, 100);
+            compare(ProjectModel.undoText, "Add Comment");
         }
 
         function test_aGestureCutShortStillEndsItsStep() {

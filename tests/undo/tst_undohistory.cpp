@@ -139,11 +139,15 @@ private slots:
         for (const char *text : {"L", "Li", "Lig", "Ligh", "Light"})
             comment->setText(text);
         QCOMPARE(project->history()->count(), 1);
-        // Another comment's text is a step of its own.
+        // Another comment's text is a step of its own, and so is each move.
         UndoFixture::timeline()->commentList().first()->setText("Door");
         QCOMPARE(project->history()->count(), 2);
-        project->undo();
-        project->undo();
+        comment->setX(70);
+        comment->setX(90);
+        comment->setText("Lights");
+        QCOMPARE(project->history()->count(), 5);
+        for (int i = 0; i < 5; ++i)
+            project->undo();
         QCOMPARE(project->toXml(), before);
     }
 

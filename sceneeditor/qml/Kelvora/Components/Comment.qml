@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import Project 1.0
 
 // A note bubble on a timeline view, bound to a Comment model object (text, x, y). xPos and yPos
 // are unscaled pixels; the bubble sits at xPos * timeScale.
@@ -156,8 +157,11 @@ Image {
         drag.onActiveChanged: {
             root.setActive();
             if (!drag.active) {
+                // Both coordinates are one undo step.
+                ProjectModel.beginStep(qsTr("Move Comment"));
                 root.xPos = root.x / root.timeScale;
                 root.yPos = root.y;
+                ProjectModel.endStep();
                 root._bindPosition();
             }
         }
