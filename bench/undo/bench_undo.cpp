@@ -44,30 +44,48 @@ int main(int argc, char *argv[])
 
     BenchController device;
     Controller controller(&device, QStringLiteral("Bench"), QStringLiteral("/nonexistent"));
-    buildLargeShow(project, controller);
-    history->clear();
-
     QList<SlicedOutput *> rows;
     qint64 slices = 0;
-    for (Timeline *timeline : project->timelineList()) {
-        for (Output *output : timeline->outputList()) {
-            if (auto *row = qobject_cast<SlicedOutput *>(output)) {
-                rows.append(row);
-                slices += row->sliceCount();
+    const auto build = [&] {
+        project->clearTimelines();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        buildLargeShow(project, controller);
+        history->clear();
+        rows.clear();
+        slices = 0;
+        for (Timeline *timeline : project->timelineList()) {
+            for (Output *output : timeline->outputList()) {
+                if (auto *row = qobject_cast<SlicedOutput *>(output)) {
+                    rows.append(row);
+                    slices += row->sliceCount();
+                }
             }
         }
-    }
-    const QByteArray before = project->toXml();
+    };
+    const auto edit = [&] {
+        project->beginStep(QStringLiteral("Set Slices"));
+        for (SlicedOutput *row : qAsConst(rows)) {
+            row->selectAll();
+            row->setValue(0, 1, row->sliceCount());
+        }
+        project->endStep();
+    };
 
-    qint64 heapBefore = heapInUse();
+    // The same edit with nothing recorded: what the history adds to it.
+    build();
     QElapsedTimer timer;
     timer.start();
-    project->beginStep(QStringLiteral("Set Slices"));
-    for (SlicedOutput *row : qAsConst(rows)) {
-        row->selectAll();
-        row->setValue(0, 1, row->sliceCount());
+    {
+        const UndoHistory::Suspend unrecorded(history);
+        edit();
     }
-    project->endStep();
+    const qint64 unrecordedNs = timer.nsecsElapsed();
+
+    build();
+    const QByteArray before = project->toXml();
+    qint64 heapBefore = heapInUse();
+    timer.restart();
+    edit();
     const qint64 editNs = timer.nsecsElapsed();
     const qint64 editHeap = heapInUse() - heapBefore;
     const QByteArray after = project->toXml();
@@ -86,7 +104,9 @@ int main(int argc, char *argv[])
                 largeShowLengthMs,
                 int(rows.size()),
                 slices);
-    std::printf("selectAll + setValue, all  %.1f ms (one step)\n", editNs / 1e6);
+    std::printf("selectAll + setValue, all  %.1f ms (one step; %.1f ms with nothing recorded)\n",
+                editNs / 1e6,
+                unrecordedNs / 1e6);
     std::printf("undo                       %.1f ms (%.2f of the edit)%s\n",
                 undoNs / 1e6,
                 double(undoNs) / double(editNs),

@@ -177,6 +177,9 @@ void UndoHistory::finish()
     std::shared_ptr<UndoStep> step = std::move(m_open);
     m_open.reset();
     m_implicit = false;
+    // A gesture without a name takes the first name an operation inside it gave.
+    if (step->text().isEmpty())
+        step->setText(m_text);
     // A property set back to its value within the step changed nothing.
     QList<const ModelCommand *> unchanged;
     for (const auto &command : step->commands()) {

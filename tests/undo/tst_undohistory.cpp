@@ -55,6 +55,17 @@ private slots:
         QCOMPARE(project->redoText(), QStringLiteral("Paint"));
     }
 
+    void aGestureWithoutANameTakesTheFirstNameInside()
+    {
+        Project *project = m_fixture.build();
+        project->beginStep(QString());
+        UndoFixture::servo()->setSelectedValue(12);
+        UndoFixture::timeline()->setName("Both");
+        project->endStep();
+        QCOMPARE(project->history()->count(), 1);
+        QCOMPARE(project->undoText(), QStringLiteral("Move Servo"));
+    }
+
     void emptyAndUnbalancedGesturesPushNothing()
     {
         Project *project = m_fixture.build();
