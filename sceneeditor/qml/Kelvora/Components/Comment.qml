@@ -1,5 +1,4 @@
 import QtQuick 2.1
-import Project 1.0
 
 // A note bubble on a timeline view, bound to a Comment model object (text, x, y). xPos and yPos
 // are unscaled pixels; the bubble sits at xPos * timeScale.
@@ -21,6 +20,9 @@ Image {
     property bool _boxShown: false
 
     signal deleteComment(var model)
+    // Around the writes of both coordinates at the end of a drag: one move.
+    signal moveBegins()
+    signal moveEnds()
 
     function setActive() {
         root.forceActiveFocus();
@@ -157,11 +159,10 @@ Image {
         drag.onActiveChanged: {
             root.setActive();
             if (!drag.active) {
-                // Both coordinates are one undo step.
-                ProjectModel.beginStep(qsTr("Move Comment"));
+                root.moveBegins();
                 root.xPos = root.x / root.timeScale;
                 root.yPos = root.y;
-                ProjectModel.endStep();
+                root.moveEnds();
                 root._bindPosition();
             }
         }
