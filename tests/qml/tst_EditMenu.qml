@@ -231,6 +231,34 @@ Item {
             compare(ProjectModel.undoText, "Set Slices");
         }
 
+        function test_aDragOfTheServoSliderIsOneStep() {
+            var track = addTrack(Fixture.SERVO_1);
+            var output = track.model;
+            output.setValue(30, 10, 10);
+            output.setSelected(30, true, 10);
+            var slider = findChild(track, "ServoSlider");
+            mouseMove(track.content, cellX(3), 20);
+            mouseMove(track.content, cellX(3) + 2, 20);
+            tryCompare(slider, "visible", true, 1000);
+            var handle = Helpers.findFirst(slider, function(item) {
+                return item.source !== undefined
+                        && String(item.source).indexOf("slider-pointer") >= 0;
+            });
+            verify(handle !== null);
+            var start = handle.mapToItem(root.window, handle.width / 2, handle.height / 2);
+            mousePress(root.window, start.x, start.y);
+            for (var dx = 5; dx <= 40; dx += 5)
+                mouseMove(root.window, start.x + dx, start.y, -1, Qt.LeftButton);
+            mouseRelease(root.window, start.x + 40, start.y);
+            var moved = output.getValue(30);
+            verify(moved > 10, "moved to " + moved);
+            compare(values(output, 30, 10), repeated(moved, 10));
+            compare(ProjectModel.undoText, "Move Servo");
+            ProjectModel.undo();
+            compare(values(output, 30, 10), repeated(10, 10));
+            compare(ProjectModel.undoText, "Set Slices");
+        }
+
         // Each drag of a bubble is one step with both coordinates.
         function test_eachCommentDragIsOneStep() {
             timeline.addComment(100, 100);
