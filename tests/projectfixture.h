@@ -13,7 +13,7 @@
 // The process-wide project as a freshly started program holds it, for a test's init or cleanup:
 // no deployment running, READY with the progress sink at rest, no timelines (the dropped ones
 // deleted), no scene comments, no file, allowed to play, no deployment result, every dirty flag
-// clear, and no audio file counted.
+// clear, no undo history, and no audio file counted.
 class ProjectFixture
 {
 public:
@@ -37,6 +37,8 @@ public:
         project->progressSink()->reset();
         project->setDeployResult(Project::DEPLOY_NONE, QString());
         AudioFileUtil::instance()->clear();
+        // The fixture's own removals are no steps of the next test.
+        project->history()->clear();
         project->setSaveDirty(false);
         project->setDeployDirty(false);
         project->setAudioDirty(false);

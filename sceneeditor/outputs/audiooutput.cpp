@@ -7,8 +7,11 @@
 #include "audio/mediaaudioplayer.h"
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "project/timeline.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <QMetaEnum>
 #include <QUrl>
@@ -86,6 +89,14 @@ void AudioOutput::setPlayer(AudioPlayer *player)
 
 void AudioOutput::setFile(const QString &file)
 {
+    const UndoScope step(QStringLiteral("Audio File"));
+    const QString before = m_file;
+    loadFile(file);
+    Project::instance()->history()->recordProperty(this, "file", before, file);
+}
+
+void AudioOutput::loadFile(const QString &file)
+{
     m_loadAttempts = 0;
     // The attempts of the previous file say nothing about this one.
     errorHolder()->clearError(ErrorHolder::FAILED_TO_LOAD_AUDIO);
@@ -131,18 +142,24 @@ void AudioOutput::setFile(const QString &file)
 
 void AudioOutput::setStartTime(int startTime)
 {
+    const UndoScope step(QStringLiteral("Audio Range"));
+    const int before = m_startTime;
     m_startTime = startTime;
     emit startTimeChanged(startTime);
     emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "startTime", before, startTime);
 }
 
 void AudioOutput::setEndTime(int endTime)
 {
     if (endTime == m_endTime)
         return;
+    const UndoScope step(QStringLiteral("Audio Range"));
+    const int before = m_endTime;
     m_endTime = endTime;
     emit endTimeChanged(endTime);
     emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "endTime", before, endTime);
 }
 
 int AudioOutput::duration() const
@@ -152,11 +169,14 @@ int AudioOutput::duration() const
 
 void AudioOutput::setVolume(int volume)
 {
+    const UndoScope step(QStringLiteral("Volume"));
+    const int before = m_volume;
     m_volume = volume;
     if (m_player)
         m_player->setVolume(volume);
     emit volumeChanged(volume);
     emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "volume", before, volume);
 }
 
 void AudioOutput::writeXml(QXmlStreamWriter &writer, bool)

@@ -70,6 +70,7 @@ public slots:
 
 private:
     void checkSpace(int size);
+    void loadFile(const QString &file);
 
     QString m_file;
     // A FIFO, a device or a file with too many channels: never given to the player.

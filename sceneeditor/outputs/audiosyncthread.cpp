@@ -2,6 +2,7 @@
 
 #include "output.h"
 #include "project/project.h"
+#include "undo/undoscope.h"
 
 #include <QDebug>
 
@@ -69,5 +70,7 @@ void AudioSyncThread::writeWhenReady(const Guard &guard, const std::function<voi
         return;
     }
     // Also while a deployment runs: it sends a snapshot, and the change keeps the project dirty.
+    // The result is one step, whenever it arrives.
+    const UndoScope step(QStringLiteral("Sync to Audio"));
     write(guard.owner.data());
 }

@@ -7,6 +7,8 @@
 #include "project/projectfile.h"
 #include "servooutput.h"
 #include "slicedoutput.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -139,7 +141,10 @@ QString Output::name() const
 
 void Output::setName(const QString &name)
 {
+    const UndoScope step(QStringLiteral("Rename Output"));
+    const QString before = m_nameHolder->name();
     m_nameHolder->setName(name);
+    Project::instance()->history()->recordProperty(this, "name", before, name);
 }
 
 void Output::setIsNew(bool isNew)

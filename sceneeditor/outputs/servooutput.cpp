@@ -1,8 +1,11 @@
 #include "servooutput.h"
 
 #include "audiooutput.h"
+#include "project/project.h"
 #include "project/projectfile.h"
 #include "servoavgaudiothread.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <vxoutputplugininterface/rcservooutput.h>
 
@@ -20,33 +23,45 @@ ServoOutput::ServoOutput(
 
 void ServoOutput::setMin(int min)
 {
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    const int before = m_min;
     m_min = min;
     clampAll();
     emit minChanged(min);
     emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "min", before, min);
 }
 
 void ServoOutput::setMax(int max)
 {
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    const int before = m_max;
     m_max = max;
     clampAll();
     emit maxChanged(max);
     emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "max", before, max);
 }
 
 void ServoOutput::setInverted(bool inverted)
 {
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    const bool before = m_inverted;
     m_inverted = inverted;
     emit invertedChanged(inverted);
     emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "inverted", before, inverted);
 }
 
 void ServoOutput::setRange(int range)
 {
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    const int before = m_range;
     m_range = range;
     clampAll();
     emit outputChanged();
     emit servoRangeChanged(range);
+    Project::instance()->history()->recordProperty(this, "range", before, range);
 }
 
 void ServoOutput::setNeutral(int neutral)
@@ -120,6 +135,7 @@ void ServoOutput::syncToAudio(
 
 void ServoOutput::setSelectedValue(int value)
 {
+    const UndoScope step(QStringLiteral("Move Servo"));
     const SliceRow &slices = row();
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1))
         writeSlice(i, value);
@@ -127,6 +143,7 @@ void ServoOutput::setSelectedValue(int value)
 
 void ServoOutput::addSelectedOffset(int offset)
 {
+    const UndoScope step(QStringLiteral("Move Servo"));
     const SliceRow &slices = row();
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
         // Wide arithmetic: an offset may be any int the slider hands over.

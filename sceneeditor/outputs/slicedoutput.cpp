@@ -5,6 +5,8 @@
 #include "project/projectfile.h"
 #include "project/timeline.h"
 #include "slicedavgaudiothread.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <vxoutputplugininterface/digitaloutput.h>
 
@@ -53,8 +55,10 @@ SlicedValue *SlicedOutput::slice(int index)
 bool SlicedOutput::storeValue(int index, qint64 value)
 {
     // A receiver of an earlier slice's signal may have shortened the row.
-    if (!inRange(index) || !m_row.setValue(index, value))
+    if (!inRange(index) || m_row.value(index) == SliceRow::fit(value))
         return false;
+    rowAboutToChange();
+    m_row.setValue(index, value);
     if (!m_views.isEmpty()) {
         if (SlicedValue *view = m_views.value(index))
             emit view->valueChanged(m_row.value(index));
@@ -71,6 +75,34 @@ bool SlicedOutput::storeSelected(int index, bool selected)
             emit view->selectedChanged(selected);
     }
     return true;
+}
+
+void SlicedOutput::rowAboutToChange()
+{
+    Project::instance()->history()->rowAboutToChange(this);
+}
+
+void SlicedOutput::restoreRow(int size, int first, const QVector<qint16> &values)
+{
+    size = std::max(size, 0);
+    bool changed = size != m_row.size();
+    if (size < m_row.size())
+        dropViewsFrom(size);
+    m_row.resize(size);
+    const int end = int(std::min<qint64>(qint64(first) + values.size(), size));
+    for (int i = std::max(first, 0); i < end; ++i) {
+        if (!m_row.setValue(i, values.at(i - first)))
+            continue;
+        changed = true;
+        if (!m_views.isEmpty()) {
+            if (SlicedValue *view = m_views.value(i))
+                emit view->valueChanged(m_row.value(i));
+        }
+    }
+    if (changed) {
+        markValuesWritten();
+        emit valuesChanged();
+    }
 }
 
 void SlicedOutput::markValuesWritten()
@@ -91,6 +123,7 @@ bool SlicedOutput::writeSlice(int index, qint64 value)
 
 bool SlicedOutput::writeValues(int first, const QVector<int> &values)
 {
+    const UndoScope step(QStringLiteral("Set Slices"));
     bool changed = false;
     const qint64 end = std::min<qint64>(qint64(first) + values.size(), m_row.size());
     for (qint64 i = std::max(first, 0); i < end; ++i)
@@ -104,6 +137,7 @@ bool SlicedOutput::writeValues(int first, const QVector<int> &values)
 
 bool SlicedOutput::writeValues(const QList<QPair<int, int>> &indexed)
 {
+    const UndoScope step(QStringLiteral("Set Slices"));
     bool changed = false;
     for (const auto &[index, value] : indexed) {
         if (inRange(index))
@@ -162,6 +196,8 @@ bool SlicedOutput::importFromClipboard()
         imported.append(value, value != 0);
     }
 
+    const UndoScope step(QStringLiteral("Paste Slices"));
+    rowAboutToChange();
     // The whole row is new: views of the old slices go with them.
     dropViewsFrom(0);
     m_row = imported;
@@ -202,6 +238,7 @@ bool SlicedOutput::setValue(int index, int value, int numSlices)
         return false;
     if (numSlices < 1)
         return true;
+    const UndoScope step(QStringLiteral("Set Slices"));
     for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
         writeSlice(i, value);
     return true;
@@ -221,6 +258,7 @@ int SlicedOutput::toggleValue(int index, int numSlices)
     for (int i = index; i <= last && allOn; ++i)
         allOn = m_row.value(i) != 0;
     const int written = allOn ? 0 : 1;
+    const UndoScope step(QStringLiteral("Toggle Slices"));
     for (int i = index; i <= last; ++i)
         writeSlice(i, written);
     return written;
@@ -293,6 +331,8 @@ Output *SlicedOutput::audioSibling() const
 void SlicedOutput::onRangeChanged(int range)
 {
     const int target = std::max(range, 0) / sliceLength;
+    if (target != m_row.size())
+        rowAboutToChange();
     if (target < m_row.size())
         dropViewsFrom(target);
     m_row.resize(target);

@@ -40,6 +40,10 @@ public:
     bool writeValues(int first, const QVector<int> &values);
     // The same for (index, value) pairs.
     bool writeValues(const QList<QPair<int, int>> &indexed);
+    // For the undo history: the row made size slices long (new slices 0), then values[j] stored
+    // at slice first + j, without recording it. The project is marked and valuesChanged()
+    // emitted once, when anything changed.
+    void restoreRow(int size, int first, const QVector<qint16> &values);
 
     Q_INVOKABLE bool importFromClipboard();
     Q_INVOKABLE bool deselectAll();
@@ -86,6 +90,8 @@ private:
     bool storeValue(int index, qint64 value);
     bool storeSelected(int index, bool selected);
     void markValuesWritten();
+    // Tells the undo history before the row's values or length change.
+    void rowAboutToChange();
     // Views of slices at or past count go with their slices.
     void dropViewsFrom(int count);
     void forgetView(int index) { m_views.remove(index); }

@@ -2,6 +2,8 @@
 
 #include "project.h"
 #include "projectfile.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -14,23 +16,32 @@ Comment::Comment(QObject *parent)
 
 void Comment::setText(const QString &text)
 {
+    const UndoScope step(QStringLiteral("Edit Comment"));
+    const QString before = m_text;
     m_text = text;
     emit textChanged(text);
     emit commentChanged();
+    Project::instance()->history()->recordProperty(this, "text", before, text);
 }
 
 void Comment::setX(int x)
 {
+    const UndoScope step(QStringLiteral("Move Comment"));
+    const int before = m_x;
     m_x = x;
     emit xChanged(x);
     emit commentChanged();
+    Project::instance()->history()->recordProperty(this, "x", before, x);
 }
 
 void Comment::setY(int y)
 {
+    const UndoScope step(QStringLiteral("Move Comment"));
+    const int before = m_y;
     m_y = y;
     emit yChanged(y);
     emit commentChanged();
+    Project::instance()->history()->recordProperty(this, "y", before, y);
 }
 
 void Comment::writeXml(QXmlStreamWriter &writer)

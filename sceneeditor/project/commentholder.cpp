@@ -3,9 +3,13 @@
 #include "comment.h"
 #include "project.h"
 #include "projectfile.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 CommentHolder::CommentHolder(QObject *parent)
     : QObject(parent)
@@ -24,6 +28,7 @@ QList<QObject *> CommentHolder::comments() const
 
 void CommentHolder::addComment(int x, int y)
 {
+    const UndoScope step(QStringLiteral("Add Comment"));
     auto *comment = new Comment(this);
     x = qMax(x, 0);
     y = qMax(y, 0);
@@ -33,15 +38,29 @@ void CommentHolder::addComment(int x, int y)
     if (y != 0)
         comment->setY(y);
     m_comments.append(comment);
+    Project::instance()->history()->recordCommentAdded(this, m_comments.size() - 1);
     emit commentsChanged(comments());
 }
 
 void CommentHolder::removeComment(Comment *comment)
 {
-    if (!comment || !m_comments.removeOne(comment))
+    const int at = comment ? m_comments.indexOf(comment) : -1;
+    if (at < 0)
         return;
+    const UndoScope step(QStringLiteral("Remove Comment"));
+    Project::instance()->history()->recordCommentRemoving(this, at);
+    m_comments.removeAt(at);
     emit commentsChanged(comments());
     delete comment;
+}
+
+void CommentHolder::insertComment(int index, Comment *comment)
+{
+    if (!comment || m_comments.contains(comment))
+        return;
+    comment->setParent(this);
+    m_comments.insert(std::clamp(index, 0, int(m_comments.size())), comment);
+    emit commentsChanged(comments());
 }
 
 void CommentHolder::appendComment(Comment *comment)

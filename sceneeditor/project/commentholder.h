@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE void addComment(int x = 0, int y = 0);
     Q_INVOKABLE void removeComment(Comment *comment);
 
+    // For the undo history: a comment restored at that position, with the signals of an add.
+    void insertComment(int index, Comment *comment);
     // For the project file reader: take over a comment read from the file, without signals.
     void appendComment(Comment *comment);
     // For the project file reader: destroy every comment, without signals.

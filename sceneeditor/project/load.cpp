@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -433,6 +434,8 @@ bool Project::load(QIODevice &device)
         return false;
     }
     ProjectFile::beginLoad();
+    // What the file holds is no edit; the history of the project it replaces goes at the end.
+    std::optional<UndoHistory::Suspend> unrecorded(&m_history);
 
     // Whoever shows or plays the old timelines learns of the new list first; they are deleted
     // from the event loop after that.
@@ -491,6 +494,8 @@ bool Project::load(QIODevice &device)
     ProjectFile::endLoad();
 
     emit timelinesChanged(timelines());
+    unrecorded.reset();
+    m_history.clear();
     for (Timeline *timeline : replaced)
         timeline->deleteLater();
     if (reader.hasError()) {

@@ -5,6 +5,7 @@
 #include "deploy/deploythread.h"
 #include "deploy/sceneconverter.h"
 #include "programversion.h"
+#include "undo/undoscope.h"
 
 #include <vxoutputplugininterface/scene.h>
 
@@ -25,6 +26,10 @@ Project::Project()
 {
     qRegisterMetaType<Project::ProjectState>("Project::ProjectState");
     connect(this, &Project::timelinesChanged, this, &Project::onTimelinesChanged);
+    connect(&m_history, &UndoHistory::canUndoChanged, this, &Project::canUndoChanged);
+    connect(&m_history, &UndoHistory::canRedoChanged, this, &Project::canRedoChanged);
+    connect(&m_history, &UndoHistory::undoTextChanged, this, &Project::undoTextChanged);
+    connect(&m_history, &UndoHistory::redoTextChanged, this, &Project::redoTextChanged);
 }
 
 QList<QObject *> Project::timelines() const
@@ -40,11 +45,21 @@ void Project::addTimeline()
 {
     if (m_timelines.size() >= maxTimelines)
         return;
+    const UndoScope step(QStringLiteral("Add Timeline"));
     auto *timeline = new Timeline();
     timeline->setName(defaultTimelineName());
     // A new timeline leads back into itself.
     timeline->transition()->setDestinationIndices({int(m_timelines.size())});
     m_timelines.append(timeline);
+    m_history.recordTimelineAdded(m_timelines.size() - 1);
+    emit timelinesChanged(timelines());
+}
+
+void Project::insertTimeline(int index, Timeline *timeline)
+{
+    if (!timeline || m_timelines.contains(timeline))
+        return;
+    m_timelines.insert(std::clamp(index, 0, int(m_timelines.size())), timeline);
     emit timelinesChanged(timelines());
 }
 
@@ -64,6 +79,8 @@ void Project::removeTimeline(int index)
 {
     if (index < 0 || index >= m_timelines.size())
         return;
+    const UndoScope step(QStringLiteral("Remove Timeline"));
+    m_history.recordTimelineRemoving(index);
     delete m_timelines.at(index);
     m_timelines.removeAt(index);
     emit timelineRemoved(index);
@@ -72,7 +89,12 @@ void Project::removeTimeline(int index)
 
 void Project::clearTimelines()
 {
-    dropTimelines();
+    // Like New and Open: the steps would name timelines that are gone.
+    {
+        const UndoHistory::Suspend unrecorded(&m_history);
+        dropTimelines();
+    }
+    m_history.clear();
 }
 
 void Project::dropTimelines()
@@ -93,9 +115,13 @@ int Project::getTimelineIndex(Timeline *timeline) const
 
 void Project::resetProject()
 {
-    dropTimelines();
-    addTimeline();
-    setLocalFilename(QString());
+    {
+        const UndoHistory::Suspend unrecorded(&m_history);
+        dropTimelines();
+        addTimeline();
+        setLocalFilename(QString());
+    }
+    m_history.clear();
 }
 
 void Project::setFilename(const QString &url)
@@ -160,10 +186,12 @@ QString Project::aboutPage() const
 void Project::saveProject()
 {
     QString error;
-    if (save(&error))
-        setSaveDirty(false);
-    else
+    if (!save(&error)) {
         emit saveFailed(error);
+        return;
+    }
+    m_history.setClean();
+    setSaveDirty(false);
 }
 
 void Project::deployProject(bool sendAudio, bool forPlayback)
@@ -220,6 +248,42 @@ void Project::cancelDeploy()
     // A deployment still waiting for audio goes on to its thread, which ends it as cancelled.
     if (m_audioWait)
         m_audioWait->stop();
+}
+
+void Project::undo()
+{
+    if (isDeploying())
+        return;
+    bool audio = false;
+    if (m_history.undo(&audio))
+        markMoved(audio);
+}
+
+void Project::redo()
+{
+    if (isDeploying())
+        return;
+    bool audio = false;
+    if (m_history.redo(&audio))
+        markMoved(audio);
+}
+
+void Project::markMoved(bool audio)
+{
+    setSaveDirty(!m_history.isClean());
+    setDeployDirty(true);
+    if (audio)
+        setAudioDirty(true);
+}
+
+void Project::beginStep(const QString &text)
+{
+    m_history.open(text);
+}
+
+void Project::endStep()
+{
+    m_history.close();
 }
 
 void Project::onTimelinesChanged(QList<QObject *>)

@@ -4,6 +4,7 @@
 #include "deploy/projectprogress.h"
 #include "playback/sceneplayback.h"
 #include "timeline.h"
+#include "undo/undohistory.h"
 
 #include <QByteArray>
 #include <QList>
@@ -47,6 +48,10 @@ class Project : public CommentHolder
     Q_PROPERTY(QString aboutPage READ aboutPage NOTIFY aboutPageChanged)
     Q_PROPERTY(DeployResult deployResult READ deployResult NOTIFY deployResultChanged)
     Q_PROPERTY(QString deployMessage READ deployMessage NOTIFY deployMessageChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY canUndoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY canRedoChanged)
+    Q_PROPERTY(QString undoText READ undoText NOTIFY undoTextChanged)
+    Q_PROPERTY(QString redoText READ redoText NOTIFY redoTextChanged)
 
 public:
     enum ProjectState { READY = 0, DEPLOYING = 1 };
@@ -98,6 +103,13 @@ public:
     QString deployMessage() const { return m_deployMessage; }
     // Emits deployFailed as well when the deployment failed.
     void setDeployResult(DeployResult result, const QString &message);
+    UndoHistory *history() { return &m_history; }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    QString undoText() const { return m_history.undoText(); }
+    QString redoText() const { return m_history.redoText(); }
+    // For the undo history: a timeline restored at that position, with the signals of an add.
+    void insertTimeline(int index, Timeline *timeline);
 
     // Writes the project file; on failure the file on disk is untouched and error says why.
     bool save(QString *error);
@@ -117,6 +129,12 @@ public:
     Q_INVOKABLE void loadProject();
     Q_INVOKABLE void deployProject(bool sendAudio = true, bool forPlayback = false);
     Q_INVOKABLE void cancelDeploy();
+    // Ignored while deploying, like every other use of what the deployment is sending.
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+    // A gesture of the window: every change until the matching endStep() is one undo step.
+    Q_INVOKABLE void beginStep(const QString &text);
+    Q_INVOKABLE void endStep();
 
 signals:
     void timelineRemoved(int index);
@@ -143,6 +161,10 @@ signals:
     void deployMessageChanged(QString message);
     // A deployment that did not put the project on the controller, with a reason for the user.
     void deployFailed(QString reason);
+    void canUndoChanged(bool canUndo);
+    void canRedoChanged(bool canRedo);
+    void undoTextChanged(QString undoText);
+    void redoTextChanged(QString redoText);
 
 public slots:
     void onTimelinesChanged(QList<QObject *> timelines);
@@ -154,6 +176,9 @@ private:
     void dropTimelines();
     // Converts the project as it is now and starts the deployment's thread with it.
     void startDeployThread(Controller *controller, bool sendAudio, bool forPlayback);
+    // After an undo or redo: the saved flag follows the saved step, and the controller no
+    // longer holds what the project is.
+    void markMoved(bool audio);
 
     QList<Timeline *> m_timelines;
     QString m_filename;
@@ -169,4 +194,5 @@ private:
     DeployResult m_deployResult = DEPLOY_NONE;
     QString m_deployMessage;
     QPointer<AudioDecodeWait> m_audioWait;
+    UndoHistory m_history{this};
 };

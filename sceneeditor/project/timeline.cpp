@@ -6,9 +6,13 @@
 #include "outputs/slicedoutput.h"
 #include "project.h"
 #include "projectfile.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 Timeline::Timeline(QObject *parent)
     : CommentHolder(parent)
@@ -26,18 +30,25 @@ Timeline::~Timeline()
 
 void Timeline::setName(const QString &name)
 {
+    const UndoScope step(QStringLiteral("Rename Timeline"));
+    const QString before = m_name;
     m_name = name;
     emit nameChanged(name);
     emit timelineChanged();
+    Project::instance()->history()->recordProperty(this, "name", before, name);
 }
 
 void Timeline::setRightRange(int rightRange)
 {
     if (rightRange == m_rightRange)
         return;
+    const UndoScope step(QStringLiteral("Timeline Length"));
+    const int before = m_rightRange;
     m_rightRange = rightRange;
+    // The outputs take the new length here; the rows they cut are recorded before the length.
     emit rightRangeChanged(rightRange);
     emit timelineChanged();
+    Project::instance()->history()->recordProperty(this, "rightRange", before, rightRange);
 }
 
 QList<QObject *> Timeline::outputs() const
@@ -61,7 +72,9 @@ void Timeline::addOutput(int controllerOutputIndex)
     if (!output)
         return;
     output->setIsNew(true);
+    const UndoScope step(QStringLiteral("Add Output"));
     appendOutput(output);
+    Project::instance()->history()->recordOutputAdded(this, m_outputs.size() - 1);
     emit outputsChanged(outputs());
     emit timelineChanged();
 }
@@ -71,6 +84,8 @@ void Timeline::removeOutput(Output *output)
     const int at = m_outputs.indexOf(output);
     if (at < 0)
         return;
+    const UndoScope step(QStringLiteral("Remove Output"));
+    Project::instance()->history()->recordOutputRemoving(this, at);
     delete output;
     m_outputs.removeAt(at);
     emit outputsChanged(outputs());
@@ -81,10 +96,25 @@ void Timeline::appendOutput(Output *output)
 {
     if (!output || m_outputs.contains(output))
         return;
+    // Whoever adds outputs this way records what they add, if anything.
+    const UndoHistory::Suspend unrecorded(Project::instance()->history());
     output->setParent(this);
     m_outputs.append(output);
     connect(this, &Timeline::rightRangeChanged, output, &Output::rangeChanged);
     emit output->rangeChanged(m_rightRange);
+}
+
+void Timeline::insertOutput(int index, Output *output)
+{
+    if (!output || m_outputs.contains(output))
+        return;
+    index = std::clamp(index, 0, int(m_outputs.size()));
+    output->setParent(this);
+    m_outputs.insert(index, output);
+    connect(this, &Timeline::rightRangeChanged, output, &Output::rangeChanged);
+    emit output->rangeChanged(m_rightRange);
+    emit outputsChanged(outputs());
+    emit timelineChanged();
 }
 
 void Timeline::writeXml(QXmlStreamWriter &writer)

@@ -44,6 +44,8 @@ public:
     // Takes over an output: it follows the length from now on and takes it at once. Emits none
     // of the timeline's signals (the project file reader adds its outputs this way).
     void appendOutput(Output *output);
+    // For the undo history: an output restored at that position, with the signals of an add.
+    void insertOutput(int index, Output *output);
 
     // The project file's Timeline element, with the reader on its start tag.
     void writeXml(QXmlStreamWriter &writer);

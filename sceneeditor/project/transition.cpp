@@ -2,6 +2,8 @@
 
 #include "project.h"
 #include "projectfile.h"
+#include "undo/undohistory.h"
+#include "undo/undoscope.h"
 
 #include <QDebug>
 #include <QXmlStreamReader>
@@ -18,30 +20,47 @@ Transition::Transition(QObject *parent)
 
 void Transition::setDestinationIndices(const QList<int> &indices)
 {
+    const UndoScope step(QStringLiteral("Transition"));
+    const QList<int> before = m_destinationIndices;
     m_destinationIndices = indices;
     emit destIndicesChanged(m_destinationIndices);
     emit transitionChanged();
+    Project::instance()->history()->recordProperty(this,
+                                                   "destinationIndices",
+                                                   QVariant::fromValue(before),
+                                                   QVariant::fromValue(indices));
 }
 
 void Transition::setTriggerIndex(int index)
 {
+    const UndoScope step(QStringLiteral("Transition"));
+    const int before = m_triggerIndex;
     m_triggerIndex = index;
     emit triggerIndexChanged(index);
     emit transitionChanged();
+    Project::instance()->history()->recordProperty(this, "triggerIndex", before, index);
 }
 
 void Transition::setTriggerDelay(int delay)
 {
+    const UndoScope step(QStringLiteral("Transition"));
+    const int before = m_triggerDelay;
     m_triggerDelay = delay;
     emit triggerDelayChanged(delay);
     emit transitionChanged();
+    Project::instance()->history()->recordProperty(this, "triggerDelay", before, delay);
 }
 
 void Transition::setType(TransitionType type)
 {
+    const UndoScope step(QStringLiteral("Transition"));
+    const TransitionType before = m_type;
     m_type = type;
     emit typeChanged(type);
     emit transitionChanged();
+    // As numbers: a variant of the enumeration would register it, and change how every
+    // reader of the property sees it.
+    Project::instance()->history()->recordProperty(this, "type", int(before), int(type));
 }
 
 void Transition::writeXml(QXmlStreamWriter &writer)

@@ -136,7 +136,9 @@ const QSet<QByteArray> MarksNothing = {"ServoOutput.neutral"};
 const QSet<QByteArray> Refused = {"Project::deployProject(bool,bool)",
                                   "Project::deployProject(bool)",
                                   "Project::deployProject()",
-                                  "Project::loadProject()"};
+                                  "Project::loadProject()",
+                                  "Project::undo()",
+                                  "Project::redo()"};
 
 struct Target
 {
@@ -419,6 +421,7 @@ private:
         int ints[5] = {2, 2, 2, 2, 2};
         bool bools[5] = {true, true, true, true, true};
         double doubles[5] = {1.0, 1.0, 1.0, 1.0, 1.0};
+        QString strings[5] = {"Edit", "Edit", "Edit", "Edit", "Edit"};
         Timeline *timelineArgument = timeline();
         Output *outputArgument = output(1);
         // An index that names something: the project has two timelines.
@@ -440,6 +443,8 @@ private:
                 data = &bools[i];
             else if (type == "double")
                 data = &doubles[i];
+            else if (type == "QString")
+                data = &strings[i];
             else if (type == "Timeline*")
                 data = &timelineArgument;
             else if (type == "Output*")

@@ -40,6 +40,50 @@ TestCase {
                 data.signal);
     }
 
+    function test_editMenu_data() {
+        return [
+            { tag: "nothing to undo or redo", args: [false, "", false, ""],
+              items: [{ text: "Undo", enabled: false }, { text: "Redo", enabled: false }] },
+            { tag: "named steps", args: [true, "Paint", true, "Rename Timeline"],
+              items: [{ text: "Undo Paint", enabled: true },
+                      { text: "Redo Rename Timeline", enabled: true }] },
+            { tag: "a step without a text", args: [true, "", false, ""],
+              items: [{ text: "Undo", enabled: true }, { text: "Redo", enabled: false }] }
+        ];
+    }
+    function test_editMenu(data) {
+        compare(Rules.editMenuItems.apply(null, data.args), data.items);
+        compare(Rules.editMenuSignal(1), "undo");
+        compare(Rules.editMenuSignal(2), "redo");
+        compare(Rules.editMenuSignal(3), "");
+    }
+
+    Component {
+        id: textInputComponent
+        TextInput {}
+    }
+    Component {
+        id: textEditComponent
+        TextEdit {}
+    }
+    Component {
+        id: rectangleComponent
+        Rectangle {}
+    }
+
+    function test_textFieldsKeepTheirKeys_data() {
+        return [
+            { tag: "text input", component: textInputComponent, field: true },
+            { tag: "text edit", component: textEditComponent, field: true },
+            { tag: "other item", component: rectangleComponent, field: false },
+            { tag: "no focus item", component: null, field: false }
+        ];
+    }
+    function test_textFieldsKeepTheirKeys(data) {
+        var item = data.component ? createTemporaryObject(data.component, null) : null;
+        compare(Rules.isTextField(item), data.field);
+    }
+
     // controller, online, audio total, audio size, playback, deployDirty, audioDirty
     function test_deployEnabled_data() {
         var c = halvorn;

@@ -157,6 +157,8 @@ Item {
         onOpenProject: root.openProject()
         onSaveProject: root.saveProject()
         onSaveProjectAs: saveDialog.open()
+        onUndo: ProjectModel.undo()
+        onRedo: ProjectModel.redo()
         onAddComment: tabView.addComment()
         onPlay: tabView.play()
         onPause: PlaybackMgr.pause()
@@ -166,6 +168,12 @@ Item {
         onTechnicalSupport: technicalSupport.show()
         onKelvoraWeb: aboutBox.show()
         onAbout: aboutBox.show()
+    }
+
+    EditShortcuts {
+        objectName: "EditShortcuts"
+        onUndo: ProjectModel.undo()
+        onRedo: ProjectModel.redo()
     }
 
     Rectangle {

@@ -20,6 +20,9 @@ Image {
     property bool _boxShown: false
 
     signal deleteComment(var model)
+    // Around the writes of both coordinates at the end of a drag: one move.
+    signal moveBegins()
+    signal moveEnds()
 
     function setActive() {
         root.forceActiveFocus();
@@ -156,8 +159,10 @@ Image {
         drag.onActiveChanged: {
             root.setActive();
             if (!drag.active) {
+                root.moveBegins();
                 root.xPos = root.x / root.timeScale;
                 root.yPos = root.y;
+                root.moveEnds();
                 root._bindPosition();
             }
         }

@@ -30,7 +30,7 @@ Rectangle {
 
     Text {
         x: iconImage.width + 5
-        width: 120
+        width: root.width - x
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         elide: Text.ElideRight

@@ -88,6 +88,7 @@ Rectangle {
             model: root.itemCount
 
             ContextItem {
+                width: root.width
                 text: root._text(index)
                 icon: root._icon(index)
                 enabled: root._enabled(index)

@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import Project 1.0
 import "../Components"
 import "DeviceWrites.js" as DeviceWrites
 import "Focus.js" as Focus
@@ -48,9 +49,15 @@ Column {
         var item = kindContent.item;
         if (item && item.validate !== undefined && !item.validate())
             return;
-        if (item)
-            item.write();
-        DeviceWrites.writeFrame(root.model, root.deviceName);
+        // Everything OK writes is one undo step.
+        ProjectModel.beginStep(DeviceWrites.stepText(root.model.type));
+        try {
+            if (item)
+                item.write();
+            DeviceWrites.writeFrame(root.model, root.deviceName);
+        } finally {
+            ProjectModel.endStep();
+        }
         root.ok();
         root.close();
     }

@@ -16,6 +16,15 @@ function writeAudio(model, values) {
     model.volume = values.volume;
 }
 
+// The undo step an OK of the dialog makes, by Output.OutputType.
+function stepText(type) {
+    if (type === 0)
+        return "Audio Settings";
+    if (type === 3)
+        return "Servo Settings";
+    return "Output Settings";
+}
+
 function writeFrame(model, name) {
     model.name = name;
     model.isNew = false;

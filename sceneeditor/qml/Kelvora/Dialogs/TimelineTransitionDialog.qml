@@ -57,10 +57,15 @@ Rectangle {
                                                           transition.triggerIndex);
         var delay = TransitionRules.snapDelay(delayBox.value);
         var destinations = TransitionRules.destinationsToStore(root.goToIndex, count, root.random);
-        transition.type = type;
-        transition.triggerIndex = trigger;
-        transition.triggerDelay = delay;
-        transition.destinationIndices = destinations;
+        ProjectModel.beginStep(qsTr("Transition"));
+        try {
+            transition.type = type;
+            transition.triggerIndex = trigger;
+            transition.triggerDelay = delay;
+            transition.destinationIndices = destinations;
+        } finally {
+            ProjectModel.endStep();
+        }
         root.ok();
     }
 

@@ -171,7 +171,10 @@ TabView {
                 return Math.min(bar.availableWidth, root.tabsWidth);
             });
         }
-        if (root.addFirstTimeline)
+        // A fresh project: its first timeline is no step to undo.
+        if (root.addFirstTimeline && ProjectModel.timelines.length === 0)
+            ProjectModel.resetProject();
+        else if (root.addFirstTimeline)
             ProjectModel.addTimeline();
     }
 

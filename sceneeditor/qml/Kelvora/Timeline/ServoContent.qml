@@ -1,4 +1,5 @@
 import QtQuick 2.12
+import Project 1.0
 import "../Components"
 import "ServoUtils.js" as ServoUtils
 
@@ -14,6 +15,7 @@ SlicedContent {
     readonly property var sineWindow: root._sineWindow
 
     property var _sineWindow: null
+    property bool _sliderStepOpen: false
 
     function contextVerify(fn) {
         if (fn === "servoSelectAll")
@@ -26,17 +28,38 @@ SlicedContent {
         root._hideNow();
     }
 
+    // A curve function is one undo step.
+    function _asStep(text, work) {
+        ProjectModel.beginStep(text);
+        try {
+            work();
+        } finally {
+            ProjectModel.endStep();
+        }
+    }
+
+    // A drag of the slider's handle is one undo step, however it ends.
+    function _sliderStep(pressed) {
+        if (pressed && !root._sliderStepOpen) {
+            ProjectModel.beginStep(qsTr("Move Servo"));
+            root._sliderStepOpen = true;
+        } else if (!pressed && root._sliderStepOpen) {
+            root._sliderStepOpen = false;
+            ProjectModel.endStep();
+        }
+    }
+
     function servoSelectAll() {
         root.model.selectAll();
         root.forceActiveFocus();
     }
 
     function servoRamp() {
-        ServoUtils.linearRamp(root.model);
+        root._asStep(qsTr("Ramp"), function() { ServoUtils.linearRamp(root.model); });
     }
 
     function servoSCurve() {
-        ServoUtils.sCurve(root.model);
+        root._asStep(qsTr("S-Curve"), function() { ServoUtils.sCurve(root.model); });
     }
 
     function servoSine() {
@@ -47,7 +70,7 @@ SlicedContent {
     }
 
     function servoInvert() {
-        ServoUtils.invert(root.model);
+        root._asStep(qsTr("Invert"), function() { ServoUtils.invert(root.model); });
     }
 
     function _show() {
@@ -74,6 +97,8 @@ SlicedContent {
         slider.visible = false;
         slider.opacity = 0;
     }
+
+    Component.onDestruction: root._sliderStep(false)
 
     // In front of the strip; presses go on to the editing area below. The slider is its child so
     // that resting on the slider does not count as leaving the strip.
@@ -111,6 +136,8 @@ SlicedContent {
             unit: "°"
             minimumValue: root.model ? root.model.min : 0
             maximumValue: root.model ? root.model.max : 0
+
+            onMousePressedChanged: root._sliderStep(slider.mousePressed)
 
             onValueOffset: {
                 if (root.model)
@@ -158,7 +185,7 @@ SlicedContent {
             objectName: "SineFrequencyWindow"
             onAccepted: {
                 if (root.model)
-                    ServoUtils.sine(root.model, chosen);
+                    root._asStep(qsTr("Sine"), function() { ServoUtils.sine(root.model, chosen); });
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import Project 1.0
 import Timeline 1.0
 import "../Dialogs"
 import "Devices.js" as Devices
@@ -17,6 +18,8 @@ DeviceContent {
     readonly property var syncWindow: root._syncWindow
 
     property var _syncWindow: null
+    // A press and the drag after it are one undo step, however the press ends.
+    property bool _stepOpen: false
 
     // The first slice of the cell under x pixels of the strip.
     function cellIndex(x) {
@@ -32,6 +35,19 @@ DeviceContent {
             root._syncWindow = root.makeWindow(syncWindowComponent);
         if (root._syncWindow)
             root._syncWindow.openWindow();
+    }
+
+    function _beginStep() {
+        root._endStep();
+        ProjectModel.beginStep(qsTr("Paint"));
+        root._stepOpen = true;
+    }
+
+    function _endStep() {
+        if (!root._stepOpen)
+            return;
+        root._stepOpen = false;
+        ProjectModel.endStep();
     }
 
     function _press(mouse) {
@@ -76,9 +92,12 @@ DeviceContent {
     }
 
     onDragModeChanged: {
-        if (!root.dragMode)
+        if (!root.dragMode) {
             root.dragValue = -1;
+            root._endStep();
+        }
     }
+    Component.onDestruction: root._endStep()
 
     Keys.onEscapePressed: {
         if (root.isServo && root.model)
@@ -123,6 +142,7 @@ DeviceContent {
         property real _dragX: 0
 
         onPressed: {
+            root._beginStep();
             root.dragMode = true;
             root.forceActiveFocus();
             root._press(mouse);

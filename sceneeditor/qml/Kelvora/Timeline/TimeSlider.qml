@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import Project 1.0
 import "../Components"
 import "TimeMath.js" as TimeMath
 
@@ -17,6 +18,9 @@ Item {
     readonly property bool dragging: handle.mouse.drag.active
     readonly property alias handle: handle
 
+    // A drag of the end handle is one undo step, however it ends.
+    property bool _stepOpen: false
+
     function setRightRange(r) {
         root.rightRangeMs = r;
         if (!root.dragging)
@@ -32,11 +36,19 @@ Item {
         return TimeMath.xToTime(x, root.timeScale, root.timeResolution);
     }
 
+    function _endStep() {
+        if (!root._stepOpen)
+            return;
+        root._stepOpen = false;
+        ProjectModel.endStep();
+    }
+
     height: 26
 
     onTimeScaleChanged: root._placeHandle()
     onTimeResolutionChanged: root._placeHandle()
     Component.onCompleted: handle.x = TimeMath.timeToX(10000, root.timeScale, root.timeResolution)
+    Component.onDestruction: root._endStep()
 
     ListView {
         id: legend
@@ -136,9 +148,15 @@ Item {
                 Connections {
                     target: handle.mouse.drag
                     function onActiveChanged() {
-                        if (!handle.mouse.drag.active)
-                            root.rightRangeMs = TimeMath.snapRound(root._timeAt(handle.x),
-                                                                   root.timeResolution);
+                        if (handle.mouse.drag.active) {
+                            root._endStep();
+                            ProjectModel.beginStep(qsTr("Timeline Length"));
+                            root._stepOpen = true;
+                            return;
+                        }
+                        root.rightRangeMs = TimeMath.snapRound(root._timeAt(handle.x),
+                                                               root.timeResolution);
+                        root._endStep();
                     }
                 }
             }

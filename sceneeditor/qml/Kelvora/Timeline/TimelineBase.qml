@@ -1,5 +1,6 @@
 import QtQuick 2.1
 import QtQuick.Controls 1.2
+import Project 1.0
 import "../Components"
 import "../Styles"
 import "TimeMath.js" as TimeMath
@@ -135,6 +136,9 @@ Rectangle {
             }
             created.timeScale = Qt.binding(function() { return root.timeScale; });
             created.deleteComment.connect(root._removeComment);
+            // Both coordinates of a drag are one undo step.
+            created.moveBegins.connect(function() { ProjectModel.beginStep(qsTr("Move Comment")); });
+            created.moveEnds.connect(function() { ProjectModel.endStep(); });
             kept.push(created);
         }
         root._bubbles = kept;

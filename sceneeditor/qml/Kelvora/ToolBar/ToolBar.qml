@@ -14,6 +14,8 @@ Rectangle {
     signal saveProject()
     signal saveProjectAs()
     signal exitProgram()
+    signal undo()
+    signal redo()
     signal deployProject()
     signal play()
     signal pause()
@@ -24,6 +26,7 @@ Rectangle {
     signal kelvoraWeb()
     signal about()
     signal fileMenuClicked(int index)
+    signal editMenuClicked(int index)
     signal helpMenuClicked(int index)
 
     function _emit(name) {
@@ -36,6 +39,7 @@ Rectangle {
     color: "transparent"
 
     onFileMenuClicked: root._emit(Rules.fileMenuSignal(index))
+    onEditMenuClicked: root._emit(Rules.editMenuSignal(index))
     onHelpMenuClicked: root._emit(Rules.helpMenuSignal(index))
 
     Image {
@@ -72,6 +76,7 @@ Rectangle {
         width: parent.width
         z: 1
         onFileMenuClicked: root.fileMenuClicked(index)
+        onEditMenuClicked: root.editMenuClicked(index)
         onHelpMenuClicked: root.helpMenuClicked(index)
     }
 }

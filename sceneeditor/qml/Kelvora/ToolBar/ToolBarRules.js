@@ -13,6 +13,7 @@ var PLAYING = 2;
 var _fileSignals = { 1: "openProject", 2: "newProject", 3: "saveProject", 4: "saveProjectAs",
                      6: "exitProgram" };
 var _helpSignals = { 1: "gettingStarted", 2: "technicalSupport", 3: "kelvoraWeb", 4: "about" };
+var _editSignals = { 1: "undo", 2: "redo" };
 
 // The tool bar signal a menu index stands for; "" for the separator and unknown indices.
 function fileMenuSignal(index) {
@@ -21,6 +22,27 @@ function fileMenuSignal(index) {
 
 function helpMenuSignal(index) {
     return _helpSignals.hasOwnProperty(index) ? _helpSignals[index] : "";
+}
+
+function editMenuSignal(index) {
+    return _editSignals.hasOwnProperty(index) ? _editSignals[index] : "";
+}
+
+// "Undo Paint", or "Undo" alone for a step without a text.
+function stepItemText(verb, stepText) {
+    return stepText ? verb + " " + stepText : verb;
+}
+
+// The Edit menu's entries, for a ContextMenu reading them through the role "text".
+function editMenuItems(canUndo, undoText, canRedo, redoText) {
+    return [{ text: stepItemText("Undo", undoText), enabled: canUndo === true },
+            { text: stepItemText("Redo", redoText), enabled: canRedo === true }];
+}
+
+// A text field has its own undo: the window's shortcuts leave it alone.
+function isTextField(item) {
+    return item !== null && item !== undefined && item.canUndo !== undefined
+            && item.cursorPosition !== undefined;
 }
 
 function hasController(controller) {

@@ -1,13 +1,17 @@
 import QtQuick 2.1
+import Project 1.0
+import "ToolBarRules.js" as Rules
 
-// The menu bar: the File and Help menus.
+// The menu bar: the File, Edit and Help menus.
 Item {
     id: root
 
     property alias fileMenu: fileMenu
     property alias helpMenu: helpMenu
+    property alias editMenu: editMenu
 
     signal fileMenuClicked(int index)
+    signal editMenuClicked(int index)
     signal helpMenuClicked(int index)
 
     width: 350
@@ -28,7 +32,28 @@ Item {
             itemIcons: ["buttons/open-normal.png", "buttons/newproject-normal.png",
                         "buttons/save-normal.png", "buttons/save-normal.png", "", ""]
             onItemClicked: root.fileMenuClicked(index)
-            onMenusShown: helpMenu.menuVisible = false
+            onMenusShown: {
+                editMenu.menuVisible = false;
+                helpMenu.menuVisible = false;
+            }
+        }
+
+        TopToolBarItem {
+            id: editMenu
+            objectName: "EditMenu"
+            text: qsTr("Edit")
+            fontSize: 10
+            textRole: "text"
+            // Room for the longest step names.
+            menu.width: 210
+            itemTexts: Rules.editMenuItems(ProjectModel.canUndo, ProjectModel.undoText,
+                                           ProjectModel.canRedo, ProjectModel.redoText)
+            itemIcons: ["", ""]
+            onItemClicked: root.editMenuClicked(index)
+            onMenusShown: {
+                fileMenu.menuVisible = false;
+                helpMenu.menuVisible = false;
+            }
         }
 
         TopToolBarItem {
@@ -40,7 +65,10 @@ Item {
                         qsTr("Zantiro webpage"), qsTr("About")]
             itemIcons: ["", "", "", ""]
             onItemClicked: root.helpMenuClicked(index)
-            onMenusShown: fileMenu.menuVisible = false
+            onMenusShown: {
+                fileMenu.menuVisible = false;
+                editMenu.menuVisible = false;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@ Text {
     property bool menuVisible: false
     property var itemTexts: []
     property var itemIcons: []
+    property string textRole: ""
     property alias menu: menu
 
     signal itemClicked(int index)
@@ -70,6 +71,7 @@ Text {
         visible: false
         itemTexts: root.itemTexts
         itemIcons: root.itemIcons
+        textRole: root.textRole
         onVisibleChanged: root.menuVisible = menu.visible
         onClicked: root.itemClicked(index)
     }

@@ -1,0 +1,64 @@
+#include "commentlistcommand.h"
+
+#include "project/comment.h"
+#include "project/commentholder.h"
+
+#include <QDebug>
+
+CommentListCommand::CommentListCommand(const ObjectPath &holder, bool added, int index)
+    : m_holder(holder)
+    , m_added(added)
+    , m_index(index)
+{
+    const auto *owner = static_cast<CommentHolder *>(holder.resolve());
+    const Comment *comment = owner->commentList().at(index);
+    m_text = comment->text();
+    m_x = comment->x();
+    m_y = comment->y();
+}
+
+void CommentListCommand::undo()
+{
+    if (m_added)
+        remove();
+    else
+        insert();
+}
+
+void CommentListCommand::redo()
+{
+    if (m_added)
+        insert();
+    else
+        remove();
+}
+
+void CommentListCommand::insert() const
+{
+    auto *holder = qobject_cast<CommentHolder *>(m_holder.resolve());
+    if (!holder || m_index > holder->commentList().size()) {
+        qDebug() << "Undo: no place for comment" << m_index + 1;
+        return;
+    }
+    auto *comment = new Comment(holder);
+    comment->setText(m_text);
+    comment->setX(m_x);
+    comment->setY(m_y);
+    holder->insertComment(m_index, comment);
+}
+
+void CommentListCommand::remove() const
+{
+    auto *holder = qobject_cast<CommentHolder *>(m_holder.resolve());
+    Comment *comment = holder ? holder->commentList().value(m_index, nullptr) : nullptr;
+    if (!comment) {
+        qDebug() << "Undo: comment" << m_index + 1 << "is missing";
+        return;
+    }
+    holder->removeComment(comment);
+}
+
+qint64 CommentListCommand::bytes() const
+{
+    return qint64(sizeof(*this)) + m_text.capacity() * qint64(sizeof(QChar));
+}

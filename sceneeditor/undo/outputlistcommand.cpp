@@ -1,0 +1,76 @@
+#include "outputlistcommand.h"
+
+#include "outputs/output.h"
+#include "project/projectfile.h"
+#include "project/timeline.h"
+
+#include <QDebug>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+OutputListCommand::OutputListCommand(const ObjectPath &timeline, bool added, int index)
+    : m_timeline(timeline)
+    , m_added(added)
+    , m_index(index)
+{
+    auto *holder = static_cast<Timeline *>(timeline.resolve());
+    Output *output = holder->outputList().at(index);
+    QByteArray element;
+    QXmlStreamWriter writer(&element);
+    output->writeXml(writer, true);
+    // An output without a kind of its own writes only its start tag.
+    if (output->metaObject() == &Output::staticMetaObject)
+        writer.writeEndElement();
+    m_element = qCompress(element);
+    m_element.squeeze();
+    m_audio = output->type() == Output::AUDIO;
+}
+
+void OutputListCommand::undo()
+{
+    if (m_added)
+        remove();
+    else
+        insert();
+}
+
+void OutputListCommand::redo()
+{
+    if (m_added)
+        insert();
+    else
+        remove();
+}
+
+void OutputListCommand::insert() const
+{
+    auto *timeline = qobject_cast<Timeline *>(m_timeline.resolve());
+    if (!timeline || m_index > timeline->outputList().size()) {
+        qDebug() << "Undo: no place for output" << m_index + 1;
+        return;
+    }
+    QXmlStreamReader reader(qUncompress(m_element));
+    if (!reader.readNextStartElement())
+        return;
+    ProjectFile::beginLoad();
+    Output *output = Output::fromXml(reader, timeline);
+    ProjectFile::endLoad();
+    if (output)
+        timeline->insertOutput(m_index, output);
+}
+
+void OutputListCommand::remove() const
+{
+    auto *timeline = qobject_cast<Timeline *>(m_timeline.resolve());
+    Output *output = timeline ? timeline->outputList().value(m_index, nullptr) : nullptr;
+    if (!output) {
+        qDebug() << "Undo: output" << m_index + 1 << "is missing";
+        return;
+    }
+    timeline->removeOutput(output);
+}
+
+qint64 OutputListCommand::bytes() const
+{
+    return qint64(sizeof(*this)) + m_element.capacity();
+}

@@ -1,0 +1,96 @@
+#include "stepcommand.h"
+
+#include "propertycommand.h"
+#include "undohistory.h"
+#include "undostep.h"
+
+namespace {
+
+constexpr int mergeableId = 1;
+
+// Typing into a comment writes every keystroke: consecutive text edits of one comment are one
+// step.
+const PropertyCommand *mergeableTarget(const UndoStep &step)
+{
+    const PropertyCommand *first = nullptr;
+    for (const auto &command : step.commands()) {
+        const auto *property = dynamic_cast<const PropertyCommand *>(command.get());
+        if (!property || property->target().kind() != ObjectPath::Comment
+            || property->property() != "text")
+            return nullptr;
+        if (first && property->target() != first->target())
+            return nullptr;
+        if (!first)
+            first = property;
+    }
+    return first;
+}
+
+} // namespace
+
+StepCommand::StepCommand(UndoHistory *history, std::shared_ptr<UndoStep> step)
+    : QUndoCommand(step->text())
+    , m_history(history)
+    , m_step(std::move(step))
+{
+    m_history->m_bytes += m_step->bytes();
+}
+
+StepCommand::~StepCommand()
+{
+    m_history->m_bytes -= m_step->bytes();
+}
+
+void StepCommand::undo()
+{
+    if (!m_history->m_silent)
+        m_history->applyStep(*m_step, true);
+}
+
+void StepCommand::redo()
+{
+    if (m_pushing) {
+        m_pushing = false;
+        return;
+    }
+    if (!m_history->m_silent)
+        m_history->applyStep(*m_step, false);
+}
+
+int StepCommand::id() const
+{
+    if (m_history->m_rebuilding)
+        return -1;
+    return mergeableTarget(*m_step) ? mergeableId : -1;
+}
+
+bool StepCommand::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const StepCommand *>(other);
+    const PropertyCommand *mine = mergeableTarget(*m_step);
+    const PropertyCommand *theirs = mergeableTarget(*next->m_step);
+    if (!mine || !theirs || mine->target() != theirs->target()
+        || m_step->text() != next->m_step->text())
+        return false;
+    const qint64 before = m_step->bytes();
+    for (const auto &command : next->m_step->commands()) {
+        const auto *change = static_cast<const PropertyCommand *>(command.get());
+        bool merged = false;
+        for (const auto &held : m_step->commands()) {
+            auto *property = static_cast<PropertyCommand *>(held.get());
+            if (property->property() == change->property()) {
+                property->setAfter(change->after());
+                merged = true;
+            }
+        }
+        if (!merged)
+            m_step->append(std::make_unique<PropertyCommand>(change->target(),
+                                                             change->property(),
+                                                             change->before(),
+                                                             change->after(),
+                                                             change->touchesAudio()));
+    }
+    m_step->count();
+    m_history->m_bytes += m_step->bytes() - before;
+    return true;
+}

@@ -1,0 +1,375 @@
+#include "undohistory.h"
+
+#include "commentlistcommand.h"
+#include "objectpath.h"
+#include "outputlistcommand.h"
+#include "outputs/audiooutput.h"
+#include "outputs/slicedoutput.h"
+#include "project/commentholder.h"
+#include "project/timeline.h"
+#include "propertycommand.h"
+#include "sliceruncommand.h"
+#include "stepcommand.h"
+#include "timelinelistcommand.h"
+#include "undostep.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+UndoHistory::Suspend::Suspend(UndoHistory *history)
+    : m_history(history)
+{
+    ++m_history->m_suspended;
+}
+
+UndoHistory::Suspend::~Suspend()
+{
+    --m_history->m_suspended;
+}
+
+UndoHistory::UndoHistory(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_stack, &QUndoStack::canUndoChanged, this, &UndoHistory::canUndoChanged);
+    connect(&m_stack, &QUndoStack::canRedoChanged, this, &UndoHistory::canRedoChanged);
+    connect(&m_stack, &QUndoStack::undoTextChanged, this, &UndoHistory::undoTextChanged);
+    connect(&m_stack, &QUndoStack::redoTextChanged, this, &UndoHistory::redoTextChanged);
+}
+
+UndoHistory::~UndoHistory()
+{
+    // The wrappers count themselves off while this is still whole.
+    m_stack.clear();
+}
+
+QString UndoHistory::undoText() const
+{
+    return m_stack.undoText();
+}
+
+QString UndoHistory::redoText() const
+{
+    return m_stack.redoText();
+}
+
+void UndoHistory::setCaps(qint64 memoryBytes, int count)
+{
+    m_memoryCap = std::max<qint64>(memoryBytes, 0);
+    m_countCap = std::max(count, 1);
+    trim();
+}
+
+bool UndoHistory::undo(bool *audio)
+{
+    return move(true, audio);
+}
+
+bool UndoHistory::redo(bool *audio)
+{
+    return move(false, audio);
+}
+
+bool UndoHistory::move(bool undo, bool *audio)
+{
+    *audio = false;
+    if (m_applying)
+        return false;
+    // A gesture still open when undo is asked for ends here; its own close is then ignored.
+    m_depth = 0;
+    flush();
+    finish();
+    if (undo ? !m_stack.canUndo() : !m_stack.canRedo())
+        return false;
+    const int at = undo ? m_stack.index() - 1 : m_stack.index();
+    *audio = static_cast<const StepCommand *>(m_stack.command(at))->step()->touchesAudio();
+    if (undo)
+        m_stack.undo();
+    else
+        m_stack.redo();
+    return true;
+}
+
+void UndoHistory::open(const QString &text)
+{
+    if (m_depth == 0) {
+        flush();
+        m_text = text;
+    } else if (m_text.isEmpty()) {
+        m_text = text;
+    }
+    ++m_depth;
+}
+
+void UndoHistory::close()
+{
+    if (m_depth == 0)
+        return;
+    if (--m_depth == 0)
+        finish();
+}
+
+void UndoHistory::flush()
+{
+    if (!m_implicit)
+        return;
+    m_implicit = false;
+    if (m_depth == 0)
+        finish();
+}
+
+void UndoHistory::clear()
+{
+    m_open.reset();
+    m_pendingRuns.clear();
+    m_depth = 0;
+    m_implicit = false;
+    m_stack.clear();
+}
+
+void UndoHistory::setClean()
+{
+    flush();
+    m_stack.setClean();
+}
+
+void UndoHistory::forgetSavedStep()
+{
+    m_stack.resetClean();
+}
+
+UndoStep &UndoHistory::openStep()
+{
+    if (!m_open) {
+        m_open = std::make_shared<UndoStep>(m_text);
+        if (m_depth == 0 && !m_implicit) {
+            m_implicit = true;
+            m_open->setText(QStringLiteral("Edit"));
+            QMetaObject::invokeMethod(this, &UndoHistory::flush, Qt::QueuedConnection);
+        }
+    }
+    return *m_open;
+}
+
+void UndoHistory::append(std::unique_ptr<ModelCommand> command)
+{
+    // The runs so far come before this change, and a change after it starts a run of its own.
+    sealRuns();
+    openStep().append(std::move(command));
+}
+
+void UndoHistory::sealRuns()
+{
+    if (m_pendingRuns.isEmpty())
+        return;
+    for (SliceRunCommand *run : qAsConst(m_pendingRuns)) {
+        if (!run->seal())
+            m_open->remove(run);
+    }
+    m_pendingRuns.clear();
+}
+
+void UndoHistory::finish()
+{
+    if (!m_open)
+        return;
+    sealRuns();
+    std::shared_ptr<UndoStep> step = std::move(m_open);
+    m_open.reset();
+    m_implicit = false;
+    // A gesture without a name takes the first name an operation inside it gave.
+    if (step->text().isEmpty())
+        step->setText(m_text);
+    // A property set back to its value within the step changed nothing.
+    QList<const ModelCommand *> unchanged;
+    for (const auto &command : step->commands()) {
+        const auto *property = dynamic_cast<const PropertyCommand *>(command.get());
+        if (property && !property->changes())
+            unchanged.append(property);
+    }
+    for (const ModelCommand *command : qAsConst(unchanged))
+        step->remove(command);
+    if (step->isEmpty())
+        return;
+    step->count();
+    m_stack.push(new StepCommand(this, std::move(step)));
+    trim();
+}
+
+void UndoHistory::trim()
+{
+    const int count = m_stack.count();
+    if (count <= m_countCap && m_bytes <= m_memoryCap)
+        return;
+    QVector<std::shared_ptr<UndoStep>> steps;
+    steps.reserve(count);
+    for (int i = 0; i < count; ++i)
+        steps.append(static_cast<const StepCommand *>(m_stack.command(i))->step());
+    // Down to nine tenths of the caps, so that the stack is not built anew at every step.
+    const qint64 byteGoal = m_memoryCap - m_memoryCap / 10;
+    const int countGoal = std::max(m_countCap - m_countCap / 10, 1);
+    qint64 bytes = m_bytes;
+    int dropped = 0;
+    while (dropped < count - 1 && (count - dropped > countGoal || bytes > byteGoal))
+        bytes -= steps.at(dropped++)->bytes();
+    const int index = m_stack.index();
+    const int clean = m_stack.cleanIndex();
+    {
+        const QSignalBlocker blocker(&m_stack);
+        m_rebuilding = true;
+        m_stack.clear();
+        for (int i = dropped; i < count; ++i)
+            m_stack.push(new StepCommand(this, steps.at(i)));
+        m_silent = true;
+        m_stack.setIndex(std::max(index - dropped, 0));
+        const int newClean = clean - dropped;
+        if (clean < 0 || newClean < 0) {
+            m_stack.resetClean();
+        } else {
+            m_stack.setIndex(newClean);
+            m_stack.setClean();
+            m_stack.setIndex(std::max(index - dropped, 0));
+        }
+        m_silent = false;
+        m_rebuilding = false;
+    }
+    emitState();
+}
+
+void UndoHistory::emitState()
+{
+    emit canUndoChanged(canUndo());
+    emit canRedoChanged(canRedo());
+    emit undoTextChanged(undoText());
+    emit redoTextChanged(redoText());
+}
+
+void UndoHistory::applyStep(UndoStep &step, bool undo)
+{
+    m_applying = true;
+    const auto &commands = step.commands();
+    const int count = int(commands.size());
+    for (int k = 0; k < count; ++k) {
+        ModelCommand *command = commands.at(size_t(undo ? count - 1 - k : k)).get();
+        m_sideEffects.clear();
+        if (undo)
+            command->undo();
+        else
+            command->redo();
+        const auto effects = m_sideEffects;
+        m_sideEffects.clear();
+        for (const auto &[output, values] : effects) {
+            if (output)
+                output->restoreRow(values.size(), 0, values);
+        }
+    }
+    m_applying = false;
+}
+
+void UndoHistory::rowAboutToChange(SlicedOutput *output)
+{
+    if (m_applying) {
+        const bool seen = std::any_of(m_sideEffects.cbegin(),
+                                      m_sideEffects.cend(),
+                                      [output](const auto &effect) {
+                                          return effect.first == output;
+                                      });
+        if (!seen)
+            m_sideEffects.append({output, output->row().values()});
+        return;
+    }
+    if (m_suspended > 0)
+        return;
+    if (SliceRunCommand *run = m_open ? m_pendingRuns.value(output) : nullptr) {
+        if (run->output() == output)
+            return;
+        // Its output was deleted and this one took its address.
+        if (!run->seal())
+            m_open->remove(run);
+        m_pendingRuns.remove(output);
+    }
+    const ObjectPath path = ObjectPath::of(output);
+    if (!path.isValid())
+        return;
+    auto run = std::make_unique<SliceRunCommand>(path, output);
+    SliceRunCommand *pending = run.get();
+    openStep().append(std::move(run));
+    m_pendingRuns.insert(output, pending);
+}
+
+void UndoHistory::recordProperty(QObject *target,
+                                 const char *property,
+                                 const QVariant &before,
+                                 const QVariant &after)
+{
+    if (!isRecording() || before == after)
+        return;
+    const ObjectPath path = ObjectPath::of(target);
+    if (!path.isValid())
+        return;
+    sealRuns();
+    if (m_open) {
+        // A later value of a property changed earlier in the step, with only property changes
+        // between: those are independent of it, so the earlier change takes the new value.
+        const auto &commands = m_open->commands();
+        for (auto it = commands.rbegin(); it != commands.rend(); ++it) {
+            auto *earlier = dynamic_cast<PropertyCommand *>(it->get());
+            if (!earlier)
+                break;
+            if (earlier->target() == path && earlier->property() == property) {
+                earlier->setAfter(after);
+                return;
+            }
+        }
+    }
+    const bool audio = qobject_cast<AudioOutput *>(target) && qstrcmp(property, "name") != 0;
+    append(std::make_unique<PropertyCommand>(path, property, before, after, audio));
+}
+
+void UndoHistory::recordTimelineAdded(int index)
+{
+    if (isRecording())
+        append(std::make_unique<TimelineListCommand>(true, index));
+}
+
+void UndoHistory::recordTimelineRemoving(int index)
+{
+    if (isRecording())
+        append(std::make_unique<TimelineListCommand>(false, index));
+}
+
+void UndoHistory::recordOutputAdded(Timeline *timeline, int index)
+{
+    if (!isRecording())
+        return;
+    const ObjectPath path = ObjectPath::of(timeline);
+    if (path.isValid())
+        append(std::make_unique<OutputListCommand>(path, true, index));
+}
+
+void UndoHistory::recordOutputRemoving(Timeline *timeline, int index)
+{
+    if (!isRecording())
+        return;
+    const ObjectPath path = ObjectPath::of(timeline);
+    if (path.isValid())
+        append(std::make_unique<OutputListCommand>(path, false, index));
+}
+
+void UndoHistory::recordCommentAdded(CommentHolder *holder, int index)
+{
+    if (!isRecording())
+        return;
+    const ObjectPath path = ObjectPath::of(holder);
+    if (path.isValid())
+        append(std::make_unique<CommentListCommand>(path, true, index));
+}
+
+void UndoHistory::recordCommentRemoving(CommentHolder *holder, int index)
+{
+    if (!isRecording())
+        return;
+    const ObjectPath path = ObjectPath::of(holder);
+    if (path.isValid())
+        append(std::make_unique<CommentListCommand>(path, false, index));
+}
