@@ -96,6 +96,7 @@ void Project::resetProject()
     dropTimelines();
     addTimeline();
     setLocalFilename(QString());
+    m_recovery->forget();
 }
 
 void Project::setFilename(const QString &url)

@@ -3,6 +3,7 @@
 #include "commentholder.h"
 #include "deploy/projectprogress.h"
 #include "playback/sceneplayback.h"
+#include "recoveryfile.h"
 #include "timeline.h"
 
 #include <QByteArray>
@@ -47,6 +48,7 @@ class Project : public CommentHolder
     Q_PROPERTY(QString aboutPage READ aboutPage NOTIFY aboutPageChanged)
     Q_PROPERTY(DeployResult deployResult READ deployResult NOTIFY deployResultChanged)
     Q_PROPERTY(QString deployMessage READ deployMessage NOTIFY deployMessageChanged)
+    Q_PROPERTY(RecoveryFile *recovery READ recovery CONSTANT)
 
 public:
     enum ProjectState { READY = 0, DEPLOYING = 1 };
@@ -98,6 +100,8 @@ public:
     QString deployMessage() const { return m_deployMessage; }
     // Emits deployFailed as well when the deployment failed.
     void setDeployResult(DeployResult result, const QString &message);
+    // The copy of the unsaved changes kept against a crash.
+    RecoveryFile *recovery() const { return m_recovery; }
 
     // Writes the project file; on failure the file on disk is untouched and error says why.
     bool save(QString *error);
@@ -169,4 +173,5 @@ private:
     DeployResult m_deployResult = DEPLOY_NONE;
     QString m_deployMessage;
     QPointer<AudioDecodeWait> m_audioWait;
+    RecoveryFile *m_recovery = new RecoveryFile(this);
 };
