@@ -235,9 +235,13 @@ bool RecoveryFile::write()
 bool RecoveryFile::writeTo(const QString &file, const QByteArray &bytes, QString *error)
 {
     const QString dir = QFileInfo(file).path();
-    if (!QDir().mkpath(dir)) {
-        *error = tr("The folder %1 could not be made.").arg(dir);
-        return false;
+    if (!QFileInfo::exists(dir)) {
+        if (!QDir().mkpath(dir)) {
+            *error = tr("The folder %1 could not be made.").arg(dir);
+            return false;
+        }
+        // The copies are the user's shows: for the user's eyes only.
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     // The previous copy stays until this one is completely on disk.
     QSaveFile out(file);
@@ -262,7 +266,11 @@ void RecoveryFile::remove()
 void RecoveryFile::forget()
 {
     remove();
-    markUnchanged();
+    // Off, nothing is written: loads from the command line and in tests pay for no document.
+    if (m_enabled)
+        markUnchanged();
+    else
+        m_unchangedHash.clear();
 }
 
 void RecoveryFile::markUnchanged()

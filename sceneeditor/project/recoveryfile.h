@@ -63,7 +63,8 @@ public:
     bool write();
     // Removes what this session wrote: the changes are saved, or given up.
     void remove();
-    // The project was replaced by New or by opening a file.
+    // The project was replaced by New or by opening a file: its copy goes, and while enabled
+    // the new project counts as unchanged.
     void forget();
     // The project as it is now holds nothing its file lacks (a fresh or just opened project
     // counts as changed): no copy of it is kept.

@@ -125,6 +125,10 @@ private slots:
         QVERIFY(!QFileInfo::exists(show));
         QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(path).fileName()});
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFileInfo(m_folder).permissions() & others, QFileDevice::Permissions());
     }
 
     void theFileNameNeverHoldsThePath_data()
@@ -216,6 +220,16 @@ private slots:
         QVERIFY(QFileInfo::exists(recovery()->path()));
         // Changed back: nothing is left that the project lacks.
         project->timelineList().first()->setName(QStringLiteral("Timeline 1"));
+        QVERIFY(recovery()->write());
+        QVERIFY(!QFileInfo::exists(recovery()->path()));
+
+        // New, in the running program, is as unchanged as a fresh start.
+        recovery()->setEnabled(true);
+        project->timelineList().first()->setName(QStringLiteral("Changed"));
+        QVERIFY(recovery()->write());
+        QVERIFY(QFileInfo::exists(recovery()->path()));
+        project->resetProject();
+        QVERIFY(!QFileInfo::exists(recovery()->path()));
         QVERIFY(recovery()->write());
         QVERIFY(!QFileInfo::exists(recovery()->path()));
     }
