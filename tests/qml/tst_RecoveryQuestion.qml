@@ -115,6 +115,14 @@ Item {
             compare(TestSupport.readFile("new.recovery"), "");
         }
 
+        // A copy that could not be written is told without a box to answer.
+        function test_aFailedCopyIsToldQuietly() {
+            ProjectModel.recovery.writeFailed("The disk is full.");
+            tryCompare(item("QuietNotice"), "visible", true);
+            verify(item("QuietNoticeText").text.indexOf("The disk is full.") >= 0);
+            verify(!item("ErrorBox").shown);
+        }
+
         function test_aDamagedCopyIsReported() {
             TestSupport.writeFile("bad.recovery", "ZantiroRecovery 1\nproject=\nwritten="
                                   + new Date().toISOString() + "\n\n<Project><Timel");
