@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -63,6 +64,8 @@ RecoveryFile::RecoveryFile(Project *project)
     });
     connect(project, &Project::saveDirtyChanged, this, &RecoveryFile::onSaveDirtyChanged);
 }
+
+RecoveryFile::~RecoveryFile() = default;
 
 QString RecoveryFile::folder() const
 {
@@ -136,10 +139,28 @@ QString RecoveryFile::path() const
 {
     const QString base = QDir(folder()).filePath(keyFor(m_project->filename()));
     const QString file = base + suffix;
-    // A file still waiting for the user's answer is not overwritten.
-    if (!isPending(file))
+    // Not a file still waiting for the user's answer, nor the copy of another running program
+    // (a second window on the same project, or on another unsaved one).
+    if (file == m_lockedFile || (!isPending(file) && !ownedElsewhere(file)))
         return file;
     return base + QStringLiteral("-%1").arg(QCoreApplication::applicationPid()) + suffix;
+}
+
+std::unique_ptr<QLockFile> RecoveryFile::lockFor(const QString &file)
+{
+    auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
+    // A running owner's lock never goes stale by age; a crashed owner's goes at once.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+bool RecoveryFile::ownedElsewhere(const QString &file)
+{
+    if (!QFileInfo::exists(file + QStringLiteral(".lock")))
+        return false;
+    return lockFor(file) == nullptr;
 }
 
 QByteArray RecoveryFile::compose(const Header &header, const QByteArray &document)
@@ -207,12 +228,17 @@ bool RecoveryFile::write()
 
     QString error;
     bool done = false;
+    std::unique_ptr<QLockFile> lock;
     // A copy the program could not read back must not replace one it could.
     if (!ProjectFile::wellFormed(document)) {
         error = tr("The project could not be written as a valid project file.");
-    } else {
-        const Header header{absolute(m_project->filename()), m_now()};
-        done = writeTo(target, compose(header, document), &error);
+    } else if (makeFolder(&error)) {
+        if (target != m_lockedFile && !(lock = lockFor(target))) {
+            error = tr("Another running Scene Builder holds it.");
+        } else {
+            const Header header{absolute(m_project->filename()), m_now()};
+            done = writeTo(target, compose(header, document), &error);
+        }
     }
     if (!done) {
         qDebug().noquote()
@@ -225,6 +251,10 @@ bool RecoveryFile::write()
     // The project changed its file name since: its old copy would be offered as a second one.
     if (!m_written.isEmpty() && m_written != target)
         removeFile(m_written);
+    if (lock) {
+        m_lock = std::move(lock);
+        m_lockedFile = target;
+    }
     m_written = target;
     m_writtenHash = hash;
     m_failing = false;
@@ -232,17 +262,22 @@ bool RecoveryFile::write()
     return true;
 }
 
+bool RecoveryFile::makeFolder(QString *error)
+{
+    const QString dir = folder();
+    if (QFileInfo::exists(dir))
+        return true;
+    if (!QDir().mkpath(dir)) {
+        *error = tr("The folder %1 could not be made.").arg(dir);
+        return false;
+    }
+    // The copies are the user's shows: for the user's eyes only.
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
 bool RecoveryFile::writeTo(const QString &file, const QByteArray &bytes, QString *error)
 {
-    const QString dir = QFileInfo(file).path();
-    if (!QFileInfo::exists(dir)) {
-        if (!QDir().mkpath(dir)) {
-            *error = tr("The folder %1 could not be made.").arg(dir);
-            return false;
-        }
-        // The copies are the user's shows: for the user's eyes only.
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     // The previous copy stays until this one is completely on disk.
     QSaveFile out(file);
     // Unbuffered, as the project file: a failure at the last flush must not pass unnoticed.
@@ -261,6 +296,8 @@ void RecoveryFile::remove()
     m_written.clear();
     m_writtenHash.clear();
     m_failing = false;
+    m_lock.reset();
+    m_lockedFile.clear();
 }
 
 void RecoveryFile::forget()
@@ -302,7 +339,8 @@ void RecoveryFile::findPending()
                                                              QDir::Files);
     for (const QFileInfo &info : files) {
         const QString file = info.absoluteFilePath();
-        if (file == m_written || m_held.contains(file))
+        // Another running program's copy is no crash's.
+        if (file == m_written || m_held.contains(file) || ownedElsewhere(file))
             continue;
         QFile in(file);
         Header header;
@@ -402,6 +440,8 @@ bool RecoveryFile::recover()
     // until its changes are saved or given up, and the next write takes its place.
     if (!m_written.isEmpty() && m_written != pending.file)
         removeFile(m_written);
+    m_lock = lockFor(pending.file);
+    m_lockedFile = m_lock ? pending.file : QString();
     m_written = pending.file;
     m_writtenHash.clear();
     // What the file on disk holds is not known here: every state of it is worth a copy.

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <memory>
+
+class QLockFile;
+
 class Project;
 
 // Keeps a copy of the unsaved project in the user's data folder, so that a crash or a power cut
@@ -40,6 +44,7 @@ public:
     };
 
     explicit RecoveryFile(Project *project);
+    ~RecoveryFile() override;
 
     // Defaults to the "recovery" folder in QStandardPaths::AppDataLocation.
     QString folder() const;
@@ -109,6 +114,10 @@ private:
         Header header;
     };
 
+    // Held on the copy a run writes, so that another run neither offers nor overwrites it.
+    static std::unique_ptr<QLockFile> lockFor(const QString &file);
+    static bool ownedElsewhere(const QString &file);
+    bool makeFolder(QString *error);
     void onSaveDirtyChanged(bool dirty);
     void schedule();
     bool writeTo(const QString &file, const QByteArray &bytes, QString *error);
@@ -126,6 +135,8 @@ private:
     QByteArray m_writtenHash;
     QByteArray m_unchangedHash;
     bool m_failing = false;
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_lockedFile;
     QList<Pending> m_pending;
     // Files the user put off deciding about: left alone until the next start.
     QStringList m_held;

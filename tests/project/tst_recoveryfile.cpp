@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -123,8 +124,9 @@ private slots:
         QCOMPARE(header.written, writtenAt);
         QCOMPARE(document, project->toXml());
         QVERIFY(!QFileInfo::exists(show));
+        // The copy, and the lock that keeps other running programs off it.
         QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QFileInfo(path).fileName()});
+                 (QStringList{QFileInfo(path).fileName(), QFileInfo(path).fileName() + ".lock"}));
         const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
                                                 | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                 | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -197,8 +199,9 @@ private slots:
         QVERIFY2(lines.first().startsWith("Failed to write recovery file " + path),
                  qPrintable(lines.first()));
         QCOMPARE(readFile(path), previous);
+        // The copy, and the lock that keeps other running programs off it.
         QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QFileInfo(path).fileName()});
+                 (QStringList{QFileInfo(path).fileName(), QFileInfo(path).fileName() + ".lock"}));
 
         QVERIFY(recovery()->write());
         QVERIFY(readFile(path).contains(QString(200, QLatin1Char('x')).toLatin1()));
@@ -405,6 +408,31 @@ private slots:
         QVERIFY(!recovery()->hasPending());
         QCOMPARE(pending.count(), 3);
         QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{QFileInfo(middle).fileName()});
+    }
+
+    // A second program running meanwhile, with its own unsaved project: its live copy is no
+    // crash's, and this run keeps its own copy beside it.
+    void anotherRunningProgramsCopyIsLeftAlone()
+    {
+        const QString theirs = placeCopy({QString(), writtenAt}, "<Project>theirs</Project>");
+        QLockFile owner(theirs + ".lock");
+        QVERIFY(owner.tryLock(0));
+
+        recovery()->findPending();
+        QVERIFY(!recovery()->hasPending());
+        QVERIFY(QFileInfo::exists(theirs));
+        Project::instance()->addTimeline();
+        QVERIFY(recovery()->write());
+        const QString ours = recovery()->path();
+        QVERIFY(ours != theirs);
+        QVERIFY(readFile(ours).contains("Timeline 1"));
+        QVERIFY(readFile(theirs).contains("theirs"));
+
+        // Once no running program holds it (its owner crashed), it is offered; this run's own
+        // copy is not.
+        owner.unlock();
+        recovery()->findPending();
+        QCOMPARE(recovery()->pendingFiles(), QStringList{theirs});
     }
 
     // An unreadable copy is told to the user once and removed.
