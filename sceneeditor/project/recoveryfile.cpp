@@ -364,11 +364,13 @@ void RecoveryFile::findPending()
         return a.header.written > b.header.written;
     });
     emit pendingChanged();
-    if (unreadable > 0)
-        emit recoveryFailed(tr("%n file(s) of unsaved changes left by an earlier run could not "
-                               "be read and were removed.",
-                               nullptr,
-                               unreadable));
+    if (unreadable == 1)
+        emit recoveryFailed(tr("A file of unsaved changes left by an earlier run could not be "
+                               "read and was removed."));
+    else if (unreadable > 1)
+        emit recoveryFailed(tr("%1 files of unsaved changes left by an earlier run could not be "
+                               "read and were removed.")
+                                    .arg(unreadable));
 }
 
 QString RecoveryFile::pendingName() const

@@ -10,6 +10,10 @@ xvfb_pid=""
 trap 'kill -9 $app_pid 2>/dev/null; kill $xvfb_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*"
+    echo "windows shown:"
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
+    echo "recovery folder:"
+    ls -la "${copies:-}" 2>&1
     [ -f "$work/debugLog.txt" ] && tail -n 30 "$work/debugLog.txt"
     exit 1
 }

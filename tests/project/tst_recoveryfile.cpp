@@ -477,6 +477,18 @@ private slots:
         QCOMPARE(failed.count(), 1);
     }
 
+    void severalUnreadableCopiesMakeOneReport()
+    {
+        QVERIFY(QDir().mkpath(m_folder));
+        for (const char *name : {"a.recovery", "b.recovery", "c.recovery"})
+            QVERIFY(writeFile(QDir(m_folder).filePath(QLatin1String(name)), "garbage"));
+        QSignalSpy failed(recovery(), &RecoveryFile::recoveryFailed);
+        recovery()->findPending();
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed.at(0).at(0).toString().startsWith(QLatin1String("3 files")));
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList());
+    }
+
     void theIntervalComesFromTheEnvironment_data()
     {
         QTest::addColumn<QByteArray>("value");
