@@ -57,13 +57,17 @@ wait_for() {
     return 1
 }
 copy_count() { find "$copies" -name '*.recovery' 2>/dev/null | wc -l; }
+no_copies() { [ "$(copy_count)" = 0 ]; }
 copy_holds() { grep -qs "$1" "$copies"/*.recovery; }
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(visible_window "$1")" ]; }
 exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+title_is() { [ "$(xdotool getwindowname "$main")" = "Zantiro Scene Builder - $1" ]; }
+question_gone() { ! has_window "^Recover Unsaved Changes"; }
 
+# start [project file]
 start() {
-    (cd "$work" && exec "$program" -qwindowgeometry 1280x900+0+0 "$show") &
+    (cd "$work" && exec "$program" -qwindowgeometry 1280x900+0+0 "$@") &
     app_pid=$!
     wait_for 300 has_window "^Zantiro Scene Builder - " || fail "no window appeared"
     main=$(visible_window "^Zantiro Scene Builder - ")
@@ -79,7 +83,7 @@ type_into() {
 add_comment() { xdotool mousemove 640 600 mousemove --sync 157 56 click 1; }
 
 crash_with_an_edit() {
-    start
+    start "$show"
     add_comment
     wait_for 100 copy_holds "Enter comment" || fail "no recovery copy of the edit appeared"
     kill -9 "$app_pid"
@@ -88,25 +92,25 @@ crash_with_an_edit() {
 }
 
 # A start without changes keeps no copy.
-start
+start "$show"
 sleep 0.6
 [ "$(copy_count)" = 0 ] || fail "a copy was kept of a project without changes"
 kill -9 "$app_pid"
 wait "$app_pid" 2>/dev/null
 
-# Recover: the edit comes back unsaved; Ctrl+S saves it and the copy goes.
+# Recover, in a program started without a project: the edit comes back under the project's
+# name, unsaved; Ctrl+S saves it and the copy goes.
 crash_with_an_edit
 start
 wait_for 100 has_window "^Recover Unsaved Changes" || fail "the recovery question did not appear"
 type_into "$(visible_window "^Recover Unsaved Changes")" Return
-wait_for 50 bash -c "! xdotool search --onlyvisible --name '^Recover Unsaved Changes' >/dev/null" \
-    || fail "the question stayed after Recover"
+wait_for 50 question_gone || fail "the question stayed after Recover"
 grep -q "Enter comment" "$show" && fail "the edit reached the project file before saving"
-[ "$(xdotool getwindowname "$main")" = "Zantiro Scene Builder - $show" ] \
+wait_for 50 title_is "$show" \
     || fail "the recovered project is not under its own file name: $(xdotool getwindowname "$main")"
 type_into "$main" ctrl+s
 wait_for 50 grep -q "Enter comment" "$show" || fail "the recovered edit was not saved"
-wait_for 50 test "$(copy_count)" = 0 || fail "the copy stayed after saving"
+wait_for 50 no_copies || fail "the copy stayed after saving"
 echo "ok: Recover"
 
 # Discard: the copy goes, the project is as saved.
@@ -119,8 +123,9 @@ wait_for 100 has_window "^Recover Unsaved Changes" || fail "the recovery questio
 question=$(visible_window "^Recover Unsaved Changes")
 type_into "$question" Tab
 type_into "$question" Return
-wait_for 50 test "$(copy_count)" = 0 || fail "Discard left the copy"
+wait_for 50 no_copies || fail "Discard left the copy"
 cmp -s "$show" "$work/saved.zpr" || fail "Discard changed the project file"
+title_is "Untitled Project" || fail "Discard opened something: $(xdotool getwindowname "$main")"
 echo "ok: Discard"
 
 # A clean exit with Ctrl+Q, confirmed in the exit question, leaves no copy.
