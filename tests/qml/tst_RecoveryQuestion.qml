@@ -98,6 +98,15 @@ Item {
             compare(item("TabView").getTab(1).title, data.timeline);
         }
 
+        function test_aFileNameIsShownAsItIs() {
+            leaveCopy("odd.recovery", "50%2 %1.zpr", new Date(), "Odd");
+            ProjectModel.recovery.findPending();
+            tryCompare(item("RecoveryQuestion"), "shown", true);
+            verify(question().question.indexOf("changes of 50%2 %1.zpr from "
+                                               + ProjectModel.recovery.pendingTimeText + "?") >= 0,
+                   question().question);
+        }
+
         function test_severalAreAskedNewestFirst() {
             var now = new Date();
             leaveCopy("old.recovery", "", new Date(now.getTime() - 60000), "Older");

@@ -8,10 +8,10 @@ import Project 1.0
 Dialog {
     id: root
 
-    readonly property string question: qsTr("The Scene Builder did not close properly. Recover "
-                                            + "the unsaved changes of %1 from %2?")
-                                       .arg(ProjectModel.recovery.pendingName)
-                                       .arg(ProjectModel.recovery.pendingTimeText)
+    // Joined, not filled in with arg(): a "%2" in a file name would take the time's place.
+    readonly property string question: qsTr("The Scene Builder did not close properly. Recover the unsaved changes of ")
+                                       + ProjectModel.recovery.pendingName + qsTr(" from ")
+                                       + ProjectModel.recovery.pendingTimeText + "?"
     property bool _answered: false
 
     function recover() {
