@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/debuglog.h"
 #include "app/engine.h"
+#include "project/project.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,7 +31,17 @@ int main(int argc, char *argv[])
         engine.rootContext()->setContextProperty(QStringLiteral("appDir"),
                                                  QUrl(QCoreApplication::applicationDirPath(),
                                                       QUrl::TolerantMode));
+        // Only the program keeps copies in the user's data folder; tests and commands never do.
+        RecoveryFile *recovery = Project::instance()->recovery();
+        recovery->setInterval(RecoveryFile::intervalFromEnvironment());
+        // The first timeline and the file named on the command line are no changes of the user.
+        recovery->markUnchanged();
+        recovery->setEnabled(true);
+        recovery->findPending();
         result = app.exec();
+        // A clean exit: the user has saved or given up the changes.
+        recovery->setEnabled(false);
+        recovery->remove();
     }
     return result;
 }

@@ -102,6 +102,11 @@ void Engine::registerQmlTypes()
     qmlRegisterType<Comment>("Project", 1, 0, "Comment");
     qmlRegisterType<PlaybackTimer>("Project", 1, 0, "Playback");
     registerSingleton<PlaybackMgr>("Project", "PlaybackMgr");
+    qmlRegisterUncreatableType<RecoveryFile>("Project",
+                                             1,
+                                             0,
+                                             "RecoveryFile",
+                                             QStringLiteral("The project's own"));
     registerSingleton<Project>("Project", "ProjectModel");
     registerSingleton<SupportInfo>("Project", "SupportInfo");
 }

@@ -398,7 +398,10 @@ bool Project::load()
         emit loadFailed(tr("Could not open %1: %2").arg(m_filename, file.errorString()));
         return false;
     }
-    return load(file);
+    if (!load(file))
+        return false;
+    m_recovery->forget();
+    return true;
 }
 
 bool Project::load(QIODevice &device)

@@ -122,6 +122,7 @@ void Project::resetProject()
         setLocalFilename(QString());
     }
     m_history.clear();
+    m_recovery->forget();
 }
 
 void Project::setFilename(const QString &url)

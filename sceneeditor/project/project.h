@@ -3,6 +3,7 @@
 #include "commentholder.h"
 #include "deploy/projectprogress.h"
 #include "playback/sceneplayback.h"
+#include "recoveryfile.h"
 #include "timeline.h"
 #include "undo/undohistory.h"
 
@@ -52,6 +53,7 @@ class Project : public CommentHolder
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY canRedoChanged)
     Q_PROPERTY(QString undoText READ undoText NOTIFY undoTextChanged)
     Q_PROPERTY(QString redoText READ redoText NOTIFY redoTextChanged)
+    Q_PROPERTY(RecoveryFile *recovery READ recovery CONSTANT)
 
 public:
     enum ProjectState { READY = 0, DEPLOYING = 1 };
@@ -110,6 +112,8 @@ public:
     QString redoText() const { return m_history.redoText(); }
     // For the undo history: a timeline restored at that position, with the signals of an add.
     void insertTimeline(int index, Timeline *timeline);
+    // The copy of the unsaved changes kept against a crash.
+    RecoveryFile *recovery() const { return m_recovery; }
 
     // Writes the project file; on failure the file on disk is untouched and error says why.
     bool save(QString *error);
@@ -195,4 +199,5 @@ private:
     QString m_deployMessage;
     QPointer<AudioDecodeWait> m_audioWait;
     UndoHistory m_history{this};
+    RecoveryFile *m_recovery = new RecoveryFile(this);
 };

@@ -47,6 +47,8 @@ Limits &limits();
 // Text as the reader will give it back: unpaired surrogates (which would garble the whole
 // document) become U+FFFD. Characters XML cannot hold at all are dropped by the writer.
 QString xmlSafe(const QString &text);
+// Whether the reader would get through the document without an error.
+bool wellFormed(const QByteArray &document);
 // A text element whose content survives reading unchanged, carriage returns included.
 void writeTextElement(QXmlStreamWriter &writer, const QString &name, const QString &text);
 // Each value in decimal followed by a comma: "0,2,5,".

@@ -11,17 +11,13 @@
 #include <cerrno>
 #include <charconv>
 
-namespace {
-
-bool wellFormed(const QByteArray &document)
+bool ProjectFile::wellFormed(const QByteArray &document)
 {
     QXmlStreamReader reader(document);
     while (!reader.atEnd())
         reader.readNext();
     return !reader.hasError();
 }
-
-} // namespace
 
 QString ProjectFile::xmlSafe(const QString &text)
 {
@@ -122,7 +118,7 @@ bool Project::save(QString *error)
 {
     const QByteArray document = toXml();
     // Never replace a readable file with one that this program could not read back.
-    if (!wellFormed(document)) {
+    if (!ProjectFile::wellFormed(document)) {
         qDebug("Failed to save file");
         *error = tr("The project could not be written as a valid project file.");
         return false;

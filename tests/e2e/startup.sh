@@ -20,6 +20,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_GSTREAMER_PLAYBIN_AUDIOSINK=fakesink
 unset QT_QUICK_BACKEND_DISABLE
+# Copies of unsaved changes are looked for here, never in the user's data folder.
+export XDG_DATA_HOME=$work/data
 
 # run <expected title as xprop prints it> <arguments...>
 run() {

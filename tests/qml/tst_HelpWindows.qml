@@ -104,6 +104,22 @@ Item {
             verify(!guide.visible);
         }
 
+        function test_gettingStartedListsTheKeys_data() {
+            return ["Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Z", "Ctrl+Shift+Z",
+                    "Ctrl+Y", "Space", "Ctrl+plus", "Ctrl+=", "Ctrl+minus", "Ctrl+Q"].map(
+                        function(key) { return { tag: key, key: key }; });
+        }
+
+        function test_gettingStartedListsTheKeys(data) {
+            var guide = create(guideComponent);
+            var page = find(guide, "GettingStartedPage");
+            var text = page.getText(0, page.length);
+            // The key on its own, not as part of a longer one ("Ctrl+S" in "Ctrl+Shift+S").
+            var escaped = data.key.replace(/[+=]/g, "\\$&");
+            verify(new RegExp("(^|[^\\w+])" + escaped + "($|[^\\w+=])").test(text),
+                   data.key + " is listed");
+        }
+
         function test_reportText_data() {
             return [
                 { tag: "no controller, empty log", controllers: [], lines: [], error: "",

@@ -1,9 +1,11 @@
 #include "app/engine.h"
+#include "project/project.h"
 #include "qmltestsupport.h"
 
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QtQuickTest>
 
 // Registers the program's own types, so every tst_*.qml of this folder meets the real models and
@@ -17,6 +19,9 @@ public slots:
     {
         if (!m_support.install())
             qFatal("The QML test plug-in folder or data could not be made");
+        // Copies of unsaved changes are looked for in the scratch folder, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        Project::instance()->recovery()->setFolder(m_support.tempDir());
         Engine::registerQmlTypes();
     }
 

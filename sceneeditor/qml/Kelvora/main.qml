@@ -1,17 +1,20 @@
 import QtQuick 2.5
 import QtQuick.Controls 1.2
+import QtQuick.Window 2.2
 import Project 1.0
 import "ToolBar"
 import "TabView"
 import "Dialogs"
 import "Components"
 import "OutputDevices"
+import "Components/TextFocus.js" as TextFocus
 
 Item {
     id: root
     objectName: "MainView"
 
     readonly property int panelHeight: height - toolBar.height - myController.height - 10
+    readonly property bool _typing: TextFocus.takesText(root.Window.activeFocusItem)
 
     function newProject() {
         if (ProjectModel.saveDirty)
@@ -63,6 +66,20 @@ Item {
         sequence: "Ctrl+S"
         onActivated: root.saveProject()
     }
+
+    // The File commands, and keys a text field needs for itself, which wait while one has focus.
+    Shortcut { sequence: "Ctrl+N"; onActivated: root.newProject() }
+    Shortcut { sequence: "Ctrl+O"; onActivated: root.openProject() }
+    Shortcut { sequence: "Ctrl+Shift+S"; onActivated: toolBar.saveProjectAs() }
+    Shortcut { sequence: "Ctrl+Q"; onActivated: toolBar.exitProgram() }
+    Shortcut {
+        sequence: "Space"
+        enabled: !root._typing
+        onActivated: toolBar.bottomToolBar.togglePlayback()
+    }
+    Shortcut { sequence: "Ctrl++"; enabled: !root._typing; onActivated: tabView.zoomIn() }
+    Shortcut { sequence: "Ctrl+="; enabled: !root._typing; onActivated: tabView.zoomIn() }
+    Shortcut { sequence: "Ctrl+-"; enabled: !root._typing; onActivated: tabView.zoomOut() }
 
     Row {
         id: mainRow
@@ -223,6 +240,24 @@ Item {
         objectName: "OpenProjectQuestion"
         source: "Dialogs/OpenProjectQuestion.qml"
         onAccepted: openDialog.open()
+    }
+
+    LazyDialog {
+        id: recoveryQuestion
+        objectName: "RecoveryQuestion"
+        source: "Dialogs/RecoveryQuestion.qml"
+    }
+
+    Connections {
+        target: ProjectModel.recovery
+        function onPendingChanged() {
+            if (ProjectModel.recovery.hasPending)
+                recoveryQuestion.open();
+        }
+        function onRecoveryFailed(reason) { root.showError(qsTr("Recovery Failed"), reason); }
+        function onWriteFailed(reason) {
+            notice.show(qsTr("Unsaved changes could not be kept against a crash: %1").arg(reason));
+        }
     }
 
     LazyDialog {

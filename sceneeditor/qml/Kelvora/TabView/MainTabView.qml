@@ -55,6 +55,17 @@ TabView {
             PlaybackMgr.playTimeline(root.selectedTimeline);
     }
 
+    // Zooms the view of the tab shown, the scene's or a timeline's.
+    function zoomIn() {
+        if (root._shownView)
+            root._shownView.scaleSlider.zoomIn();
+    }
+
+    function zoomOut() {
+        if (root._shownView)
+            root._shownView.scaleSlider.zoomOut();
+    }
+
     function addComment() {
         var holder = root.currentIndex === 0 ? ProjectModel : root.selectedTimeline;
         if (holder)

@@ -36,6 +36,16 @@ Item {
     signal stop()
     signal deployProject()
 
+    // What a click on the play/pause button does, when it is enabled.
+    function togglePlayback() {
+        if (!playButton.enabled)
+            return;
+        if (Rules.playClickAction(root.playbackState) === "pause")
+            root.pause();
+        else
+            root.play();
+    }
+
     height: 56
 
     ControllerStatus {
@@ -120,12 +130,7 @@ Item {
                 objectName: "PlayPauseButton"
                 enabled: Rules.playEnabled(root.projectState, root.canPlay)
                 face: Rules.playFace(playButton.enabled, root.playbackState)
-                onClicked: {
-                    if (Rules.playClickAction(root.playbackState) === "pause")
-                        root.pause();
-                    else
-                        root.play();
-                }
+                onClicked: root.togglePlayback()
             }
             ImageFaceButton {
                 id: stopButton

@@ -1,0 +1,145 @@
+#!/bin/bash
+# A crash of the real program under Xvfb, driven with real input: an edit reaches the recovery
+# copy within the (shortened) interval, survives SIGKILL, and the next start offers it. Recover
+# brings the edit back, Discard removes the copy, a clean exit leaves none.
+set -u
+program=$(realpath "$1")
+work=$(mktemp -d)
+app_pid=""
+xvfb_pid=""
+trap 'kill -9 $app_pid 2>/dev/null; kill $xvfb_pid 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    echo "windows shown:"
+    xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
+    echo "recovery folder:"
+    ls -la "${copies:-}" 2>&1
+    [ -f "$work/debugLog.txt" ] && tail -n 30 "$work/debugLog.txt"
+    exit 1
+}
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_GSTREAMER_PLAYBIN_AUDIOSINK=fakesink
+unset QT_QUICK_BACKEND_DISABLE
+# The program's own data folder, never the user's.
+export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
+export XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/home/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export ZANTIRO_RECOVERY_INTERVAL_MS=200
+copies=$XDG_DATA_HOME/sceneeditor/recovery
+
+show=$work/crypt.zpr
+cat >"$show" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Project>
+    <Timelines>
+        <Timeline Name="Crypt">
+            <RightRange>10000</RightRange>
+            <Outputs/>
+        </Timeline>
+    </Timelines>
+</Project>
+EOF
+
+# wait_for <tenths of a second> <command...>: true once the command succeeds.
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+copy_count() { find "$copies" -name '*.recovery' 2>/dev/null | wc -l; }
+no_copies() { [ "$(copy_count)" = 0 ]; }
+copy_holds() { grep -qs "$1" "$copies"/*.recovery; }
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(visible_window "$1")" ]; }
+exited() { ! kill -0 "$app_pid" 2>/dev/null; }
+title_is() { [ "$(xdotool getwindowname "$main")" = "Zantiro Scene Builder - $1" ]; }
+question_gone() { ! has_window "^Recover Unsaved Changes"; }
+
+# start [project file]
+start() {
+    (cd "$work" && exec "$program" -qwindowgeometry 1280x900+0+0 "$@") &
+    app_pid=$!
+    wait_for 300 has_window "^Zantiro Scene Builder - " || fail "no window appeared"
+    main=$(visible_window "^Zantiro Scene Builder - ")
+}
+
+# Keys go to the window that has the input focus, as typed on a keyboard.
+type_into() {
+    xdotool windowfocus --sync "$1" && xdotool key --clearmodifiers "$2"
+}
+
+# The tool bar's add-comment button: the bar's buttons have fixed places from the left. The
+# pointer leaves first: a move onto the place it already is would never be seen.
+add_comment() { xdotool mousemove 640 600 mousemove --sync 157 56 click 1; }
+
+crash_with_an_edit() {
+    start "$show"
+    add_comment
+    wait_for 100 copy_holds "Enter comment" || fail "no recovery copy of the edit appeared"
+    kill -9 "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    [ "$(copy_count)" = 1 ] || fail "the copy did not survive the crash"
+}
+
+# A start without changes keeps no copy.
+start "$show"
+sleep 0.6
+[ "$(copy_count)" = 0 ] || fail "a copy was kept of a project without changes"
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null
+
+# Recover, in a program started without a project: the edit comes back under the project's
+# name, unsaved; Ctrl+S saves it and the copy goes.
+crash_with_an_edit
+start
+wait_for 100 has_window "^Recover Unsaved Changes" || fail "the recovery question did not appear"
+type_into "$(visible_window "^Recover Unsaved Changes")" Return
+wait_for 50 question_gone || fail "the question stayed after Recover"
+grep -q "Enter comment" "$show" && fail "the edit reached the project file before saving"
+wait_for 50 title_is "$show" \
+    || fail "the recovered project is not under its own file name: $(xdotool getwindowname "$main")"
+type_into "$main" ctrl+s
+wait_for 50 grep -q "Enter comment" "$show" || fail "the recovered edit was not saved"
+wait_for 50 no_copies || fail "the copy stayed after saving"
+echo "ok: Recover"
+
+# Discard: the copy goes, the project is as saved.
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null
+cp "$show" "$work/saved.zpr"
+crash_with_an_edit
+start
+wait_for 100 has_window "^Recover Unsaved Changes" || fail "the recovery question did not appear"
+question=$(visible_window "^Recover Unsaved Changes")
+type_into "$question" Tab
+type_into "$question" Return
+wait_for 50 no_copies || fail "Discard left the copy"
+cmp -s "$show" "$work/saved.zpr" || fail "Discard changed the project file"
+title_is "Untitled Project" || fail "Discard opened something: $(xdotool getwindowname "$main")"
+echo "ok: Discard"
+
+# A clean exit with Ctrl+Q, confirmed in the exit question, leaves no copy.
+add_comment
+wait_for 100 copy_holds "Enter comment" || fail "no recovery copy of the edit appeared"
+type_into "$main" ctrl+q
+wait_for 100 has_window "^Exit Zantiro Scene Builder" || fail "Ctrl+Q did not ask"
+type_into "$(visible_window "^Exit Zantiro Scene Builder")" alt+y
+wait_for 100 exited || fail "the program did not exit"
+wait "$app_pid" 2>/dev/null
+[ "$(copy_count)" = 0 ] || fail "a clean exit left a copy"
+echo "ok: clean exit"
+
+if grep -E "^(Warning|Critical)" "$work/debugLog.txt" | grep -qiE "qml|\.js"; then
+    fail "QML warnings in the log"
+fi
+exit 0
