@@ -2,6 +2,7 @@
 
 #include "project/project.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -16,13 +17,33 @@ SignalHandler::~SignalHandler()
 
 void SignalHandler::setWindow(QWindow *window)
 {
+    if (m_window)
+        m_window->removeEventFilter(this);
     m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
 }
 
 void SignalHandler::exitProgram()
 {
-    if (m_window)
-        m_window->close();
+    if (!m_window)
+        return;
+    m_confirmed = true;
+    m_window->close();
+    m_confirmed = false;
+}
+
+bool SignalHandler::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window system's close button would otherwise drop unsaved changes without a word, and
+    // the clean exit removes their recovery copy as well.
+    if (watched == m_window && event->type() == QEvent::Close && !m_confirmed
+        && Project::instance()->saveDirty()) {
+        event->ignore();
+        exitProgramRequest();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SignalHandler::exitProgramRequest()

@@ -5,7 +5,8 @@
 class QMessageBox;
 class QWindow;
 
-// Closes the main window, asking first when the project has unsaved changes.
+// Closes the main window, asking first when the project has unsaved changes: after Exit and when
+// the window system closes it.
 class SignalHandler : public QWidget
 {
     Q_OBJECT
@@ -16,11 +17,15 @@ public:
     void setWindow(QWindow *window);
     QMessageBox *confirmationBox() const { return m_box; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public slots:
     void exitProgram();
     void exitProgramRequest();
 
 private:
     QWindow *m_window = nullptr;
+    bool m_confirmed = false;
     QMessageBox *m_box = nullptr;
 };

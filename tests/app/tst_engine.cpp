@@ -3,6 +3,7 @@
 #include "app/signalhandler.h"
 #include "project/project.h"
 
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQmlComponent>
@@ -205,16 +206,24 @@ private slots:
 
     void guardedExit_data()
     {
+        QTest::addColumn<bool>("closeButton");
         QTest::addColumn<bool>("dirty");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("saved: closes at once") << false << int(QMessageBox::No) << true << false;
-        QTest::newRow("unsaved, No keeps running") << true << int(QMessageBox::No) << false << true;
-        QTest::newRow("unsaved, Yes closes") << true << int(QMessageBox::Yes) << true << true;
+        for (bool closeButton : {false, true}) {
+            const char *how = closeButton ? "close button" : "Exit";
+            QTest::addRow("%s, saved: closes at once", how)
+                    << closeButton << false << int(QMessageBox::No) << true << false;
+            QTest::addRow("%s, unsaved, No keeps running", how)
+                    << closeButton << true << int(QMessageBox::No) << false << true;
+            QTest::addRow("%s, unsaved, Yes closes", how)
+                    << closeButton << true << int(QMessageBox::Yes) << true << true;
+        }
     }
     void guardedExit()
     {
+        QFETCH(bool, closeButton);
         QFETCH(bool, dirty);
         QFETCH(int, answer);
         QFETCH(bool, closed);
@@ -241,10 +250,16 @@ private slots:
                 box->button(QMessageBox::StandardButton(answer))->click();
             });
 
-        // Through the QML tool bar's signal, as the File menu's Exit raises it.
-        QObject *toolBar = view->rootObject()->findChild<QObject *>(QStringLiteral("ToolBar"));
-        QVERIFY(toolBar);
-        QVERIFY(QMetaObject::invokeMethod(toolBar, "exitProgram"));
+        if (closeButton) {
+            // What the window system's close button delivers.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(view, &close);
+        } else {
+            // Through the QML tool bar's signal, as the File menu's Exit raises it.
+            QObject *toolBar = view->rootObject()->findChild<QObject *>(QStringLiteral("ToolBar"));
+            QVERIFY(toolBar);
+            QVERIFY(QMetaObject::invokeMethod(toolBar, "exitProgram"));
+        }
         QVERIFY(!box->isVisible());
         QCOMPARE(boxShown, asked);
         QCOMPARE(!view->isVisible(), closed);
