@@ -78,8 +78,8 @@ public:
     QString filename() const { return m_filename; }
     // From QML: a file URL, stored as its local path.
     void setFilename(const QString &url);
-    // A path as typed, from the command line.
-    void setLocalFilename(const QString &path);
+    // A path as typed, from the command line, or one the window puts back.
+    Q_INVOKABLE void setLocalFilename(const QString &path);
     QString version() const;
     ProjectState state() const { return m_state; }
     void setState(ProjectState state);

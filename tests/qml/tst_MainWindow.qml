@@ -205,6 +205,29 @@ Item {
             compare(ProjectModel.timelines.length, names);
         }
 
+        function test_aFailedOpenKeepsTheFileSaveWritesTo_data() {
+            return [
+                { tag: "missing file", file: function() { return TestSupport.fileUrl("absent.zpr"); } },
+                { tag: "no project", file: function() {
+                    return TestSupport.writeFile("letter.zpr", "dear neighbour"); } },
+            ];
+        }
+
+        function test_aFailedOpenKeepsTheFileSaveWritesTo(data) {
+            root.window.saveFileAs(TestSupport.fileUrl("mine.zpr"));
+            var mine = ProjectModel.filename;
+            var other = data.file();
+            root.window.openFile(other);
+            tryCompare(item("ErrorBox"), "shown", true);
+            dialog("ErrorBox").close();
+            compare(ProjectModel.filename, mine);
+            ProjectModel.addTimeline();
+            root.window.saveProject();
+            verify(TestSupport.readFile("mine.zpr").indexOf("Timeline 2") >= 0);
+            if (data.tag === "no project")
+                compare(TestSupport.readFile("letter.zpr"), "dear neighbour");
+        }
+
         function test_deployFailureAndCancellation() {
             TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
             compare(item("ControllerLabel").text, "Halvorn");
