@@ -253,8 +253,7 @@ void Project::cancelDeploy()
 
 void Project::undo()
 {
-    if (isDeploying())
-        return;
+    // Like every other edit, also while a deployment runs: it works on its own snapshot.
     bool audio = false;
     if (m_history.undo(&audio))
         markMoved(audio);
@@ -262,8 +261,6 @@ void Project::undo()
 
 void Project::redo()
 {
-    if (isDeploying())
-        return;
     bool audio = false;
     if (m_history.redo(&audio))
         markMoved(audio);

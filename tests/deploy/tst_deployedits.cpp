@@ -136,9 +136,7 @@ const QSet<QByteArray> MarksNothing = {"ServoOutput.neutral"};
 const QSet<QByteArray> Refused = {"Project::deployProject(bool,bool)",
                                   "Project::deployProject(bool)",
                                   "Project::deployProject()",
-                                  "Project::loadProject()",
-                                  "Project::undo()",
-                                  "Project::redo()"};
+                                  "Project::loadProject()"};
 
 struct Target
 {

@@ -313,15 +313,13 @@ Item {
             compare(timeline.name, "Timeline 1");
         }
 
-        function test_undoWaitsForTheDeployment() {
+        function test_undoGoesOnDuringADeployment() {
             timeline.name = "Intro";
             ProjectModel.state = ProjectModel.DEPLOYING;
             keyClick(Qt.Key_Z, Qt.ControlModifier);
-            mouseClick(editEntry(1));
-            compare(timeline.name, "Intro");
-            ProjectModel.state = ProjectModel.READY;
-            keyClick(Qt.Key_Z, Qt.ControlModifier);
             compare(timeline.name, "Timeline 1");
+            keyClick(Qt.Key_Y, Qt.ControlModifier);
+            compare(timeline.name, "Intro");
         }
     }
 }

@@ -1,6 +1,6 @@
 // How the history behaves as a whole: gestures as one step, the saved step and saveDirty, the
-// caps that drop the oldest steps, what is never recorded, what clears it, and the deployment
-// that keeps undo and redo out.
+// caps that drop the oldest steps, what is never recorded, what clears it, and undo during a
+// deployment.
 #include "undofixture.h"
 
 #include "undo/undohistory.h"
@@ -351,32 +351,37 @@ private slots:
         QVERIFY(project->canUndo());
     }
 
-    void undoAndRedoWaitForTheDeployment()
+    void undoAndRedoGoOnDuringADeployment()
     {
         Project *project = m_fixture.build();
+        const QByteArray untouched = project->toXml();
         UndoFixture::digital()->toggleValue(5);
+        const QByteArray one = project->toXml();
         UndoFixture::digital()->toggleValue(6);
-        project->undo();
-        const QByteArray before = project->toXml();
+        const QByteArray both = project->toXml();
         QVERIFY(m_fixture.plugins().holdNextScene(UndoFixture::plugin()));
         project->deployProject();
         QVERIFY(m_fixture.plugins().waitHeld(UndoFixture::plugin(), 10000));
         QCOMPARE(project->state(), Project::DEPLOYING);
 
+        // The deployment writes the snapshot it took; the history is the model's, as any edit.
         project->undo();
+        QCOMPARE(project->toXml(), one);
         project->redo();
-        QCOMPARE(project->toXml(), before);
-        QVERIFY(project->canUndo());
-        QVERIFY(project->canRedo());
-        // Every other edit goes on as before, and is a step.
+        QCOMPARE(project->toXml(), both);
+        project->undo();
         UndoFixture::timeline()->setName("During");
         QCOMPARE(project->undoText(), QStringLiteral("Rename Timeline"));
 
         m_fixture.plugins().release(UndoFixture::plugin());
         QVERIFY(QTest::qWaitFor([project] { return project->state() == Project::READY; }, 10000));
-        project->undo();
-        QCOMPARE(project->toXml(), before);
+        QCOMPARE(project->deployResult(), Project::DEPLOY_SUCCEEDED);
+        // What the controller got is not what the project holds now.
         QVERIFY(project->deployDirty());
+        project->undo();
+        QCOMPARE(project->toXml(), one);
+        project->undo();
+        QCOMPARE(project->toXml(), untouched);
     }
 
 private:
