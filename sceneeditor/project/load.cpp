@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCodec>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -371,16 +372,38 @@ void badToken(QXmlStreamReader &reader)
                                   + QString::number(reader.lineNumber());
 }
 
-void Project::loadProject()
+bool Project::loadRefusedWhileDeploying()
 {
     // Opening selects the file's controller, and the running deployment is writing to the
     // selected one.
-    if (m_state == DEPLOYING) {
-        qDebug("Project::load refused while deploying");
-        emit loadFailed(tr("A project cannot be opened while a deployment is running."));
-        return;
-    }
-    load();
+    if (m_state != DEPLOYING)
+        return false;
+    qDebug("Project::load refused while deploying");
+    emit loadFailed(tr("A project cannot be opened while a deployment is running."));
+    return true;
+}
+
+void Project::loadProject()
+{
+    if (!loadRefusedWhileDeploying())
+        load();
+}
+
+void Project::openFile(const QString &url)
+{
+    if (!loadRefusedWhileDeploying())
+        loadUnder(QUrl(url, QUrl::TolerantMode).toLocalFile());
+}
+
+bool Project::loadUnder(const QString &path, QIODevice *device)
+{
+    const QString previous = m_filename;
+    setLocalFilename(path);
+    // A refused file leaves the project as it was; a damaged one replaces it.
+    const bool loaded = device ? load(*device) : load();
+    if (!loaded)
+        setLocalFilename(previous);
+    return loaded;
 }
 
 bool Project::load()

@@ -78,8 +78,8 @@ public:
     QString filename() const { return m_filename; }
     // From QML: a file URL, stored as its local path.
     void setFilename(const QString &url);
-    // A path as typed, from the command line, or one the window puts back.
-    Q_INVOKABLE void setLocalFilename(const QString &path);
+    // A path as typed, from the command line.
+    void setLocalFilename(const QString &path);
     QString version() const;
     ProjectState state() const { return m_state; }
     void setState(ProjectState state);
@@ -123,6 +123,9 @@ public:
     // file; false, with the project unchanged, when it cannot be opened or is not a project.
     bool load();
     bool load(QIODevice &device);
+    // Loads the file at path, or the document of device under that file name. When the project
+    // stays unchanged, so does its file name: Save must not write over a file that was not opened.
+    bool loadUnder(const QString &path, QIODevice *device = nullptr);
 
     Q_INVOKABLE void addTimeline();
     Q_INVOKABLE void removeTimeline(int index);
@@ -131,6 +134,8 @@ public:
     Q_INVOKABLE void resetProject();
     Q_INVOKABLE void saveProject();
     Q_INVOKABLE void loadProject();
+    // loadProject for the file at url, keeping the file name when the file is not opened.
+    Q_INVOKABLE void openFile(const QString &url);
     Q_INVOKABLE void deployProject(bool sendAudio = true, bool forPlayback = false);
     Q_INVOKABLE void cancelDeploy();
     // Ignored while deploying, like every other use of what the deployment is sending.
@@ -180,6 +185,8 @@ private:
     void dropTimelines();
     // Converts the project as it is now and starts the deployment's thread with it.
     void startDeployThread(Controller *controller, bool sendAudio, bool forPlayback);
+    // True, having told why, while a deployment runs.
+    bool loadRefusedWhileDeploying();
     // After an undo or redo: the saved flag follows the saved step, and the controller no
     // longer holds what the project is.
     void markMoved(bool audio);

@@ -426,13 +426,10 @@ bool RecoveryFile::recover()
         return false;
     }
 
-    const QString previous = m_project->filename();
-    m_project->setLocalFilename(header.project);
     QBuffer buffer(&document);
     buffer.open(QIODevice::ReadOnly);
     // The project reports why it refused the document.
-    if (!m_project->load(buffer)) {
-        m_project->setLocalFilename(previous);
+    if (!m_project->loadUnder(header.project, &buffer)) {
         removeFile(pending.file);
         return false;
     }

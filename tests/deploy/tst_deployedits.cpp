@@ -136,7 +136,8 @@ const QSet<QByteArray> MarksNothing = {"ServoOutput.neutral"};
 const QSet<QByteArray> Refused = {"Project::deployProject(bool,bool)",
                                   "Project::deployProject(bool)",
                                   "Project::deployProject()",
-                                  "Project::loadProject()"};
+                                  "Project::loadProject()",
+                                  "Project::openFile(QString)"};
 
 struct Target
 {

@@ -38,14 +38,7 @@ Item {
     }
 
     function openFile(url) {
-        var previous = ProjectModel.filename;
-        var first = ProjectModel.timelines[0];
-        ProjectModel.filename = url;
-        ProjectModel.loadProject();
-        // A file that was not opened must not become the one Save writes over; a load always
-        // makes new timelines.
-        if (ProjectModel.timelines[0] === first)
-            ProjectModel.setLocalFilename(previous);
+        ProjectModel.openFile(url);
     }
 
     function saveFileAs(url) {
