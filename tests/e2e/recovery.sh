@@ -18,14 +18,7 @@ fail() {
     exit 1
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-export QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software QT_GSTREAMER_PLAYBIN_AUDIOSINK=fakesink
-unset QT_QUICK_BACKEND_DISABLE
+. "$(dirname "$0")/xvfb.sh"
 # The program's own data folder, never the user's.
 export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
 export XDG_CACHE_HOME=$work/home/cache XDG_RUNTIME_DIR=$work/home/runtime
