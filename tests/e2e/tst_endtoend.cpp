@@ -200,6 +200,25 @@ private:
             return;
         m_program->drag(tile.centre(), grid.rect.center());
     }
+    // A click that lands while a fresh dialog is still being placed opens nothing; as a user
+    // would, the test clicks again when no window came.
+    void clickOpening(const QVariantMap &match, const QString &title)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            clickOn(match);
+            if (QTest::currentTestFailed())
+                return;
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < 10000) {
+                for (const QString &shown : m_program->windowTitles()) {
+                    if (shown.startsWith(title))
+                        return;
+                }
+                QTest::qWait(50);
+            }
+        }
+    }
     // The QFileDialog the program opens: the path typed into its name field, then Return.
     void chooseFile(const QString &title, const QString &path)
     {
@@ -330,7 +349,8 @@ void TestEndToEnd::anMp3BecomesTheAudioTrack()
 {
     dragTile(QStringLiteral("Audio"));
     QVERIFY(m_program->waitForWindow(outputDialog));
-    clickOn(named(QStringLiteral("audioUploadButton")));
+    clickOpening(named(QStringLiteral("audioUploadButton")),
+                 QStringLiteral("Select an audio file"));
     QVERIFY(!QTest::currentTestFailed());
     chooseFile(QStringLiteral("Select an audio file"), m_sound);
     QVERIFY(m_program->waitForValue(named(QStringLiteral("audioFileField")),
@@ -697,13 +717,17 @@ void TestEndToEnd::thePreviewLightsTheTestPanel()
     QCOMPARE(before.keys(QVariant(true).toBool()), QStringList());
 
     clickOn(named(QStringLiteral("PlayPauseButton")));
-    // The relay follows the tone from the first slice on.
+    // The relay follows the tone, which pauses, so it goes dark again between two looks: what
+    // is checked is the one look that found it lit.
     QElapsedTimer timer;
     timer.start();
-    while (!markers().value(QStringLiteral("Relay 1")) && timer.elapsed() < 30000)
+    QMap<QString, bool> seen = markers();
+    while (!seen.value(QStringLiteral("Relay 1")) && timer.elapsed() < 30000) {
         QTest::qWait(20);
-    QVERIFY2(markers().value(QStringLiteral("Relay 1")), "the relay's marker never lit");
-    QVERIFY(!markers().value(QStringLiteral("Relay 2")));
+        seen = markers();
+    }
+    QVERIFY2(seen.value(QStringLiteral("Relay 1")), "the relay's marker never lit");
+    QVERIFY(!seen.value(QStringLiteral("Relay 2")));
     shot(QStringLiteral("preview"), mainWindow());
     clickOn(named(QStringLiteral("StopButton")));
     timer.restart();
