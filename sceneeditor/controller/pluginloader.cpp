@@ -65,8 +65,14 @@ void PluginLoader::loadPlugins()
         // program at its first call.
         library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
         if (!library.load()) {
-            qWarning().noquote() << QStringLiteral("Skipping %1: not a library (%2)")
-                                            .arg(path, library.errorString());
+            // The folder holds the controllers' pictures too: only a library that fails to
+            // load is worth a warning.
+            const QString line = QStringLiteral("Skipping %1: not a library (%2)")
+                                         .arg(path, library.errorString());
+            if (QLibrary::isLibrary(path))
+                qWarning().noquote() << line;
+            else
+                qDebug().noquote() << line;
             continue;
         }
         auto entry = reinterpret_cast<VxOutputPluginInterface::GetPluginInstanceFunction>(

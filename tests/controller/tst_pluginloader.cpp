@@ -18,11 +18,14 @@
 namespace {
 
 QStringList g_log;
+QStringList g_warnings;
 QtMessageHandler g_previousHandler = nullptr;
 
 void captureMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     g_log.append(message);
+    if (type == QtWarningMsg)
+        g_warnings.append(message);
     if (g_previousHandler)
         g_previousHandler(type, context, message);
 }
@@ -54,6 +57,7 @@ private slots:
         QVERIFY(m_folder.addPlugin(QStringLiteral(".hidden.so")));
         QVERIFY(m_folder.addPlugin(QStringLiteral("sub/inner.so")));
         QVERIFY(m_folder.addFile(QStringLiteral("notes.txt"), "not a library\n"));
+        QVERIFY(m_folder.addFile(QStringLiteral("broken.so"), "not a library either\n"));
         QVERIFY(m_folder.addLibraryWithoutEntry(QStringLiteral("noentry.so")));
         QVERIFY(m_folder.addLibraryWithNullEntry(QStringLiteral("nullentry.so")));
         QVERIFY(m_folder.addLibraryWithThrowingEntry(QStringLiteral("throwingentry.so")));
@@ -90,19 +94,24 @@ private slots:
     void skipsWhatIsNotAPluginWithOneLineEach_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("not a library") << "notes.txt";
-        QTest::newRow("no entry point") << "noentry.so";
-        QTest::newRow("entry makes nothing") << "nullentry.so";
-        QTest::newRow("entry throws") << "throwingentry.so";
-        QTest::newRow("unresolved symbol") << "unresolved.so";
+        // A picture beside the libraries is expected there; a broken library is not.
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("not a library") << "notes.txt" << false;
+        QTest::newRow("named as a library") << "broken.so" << true;
+        QTest::newRow("no entry point") << "noentry.so" << true;
+        QTest::newRow("entry makes nothing") << "nullentry.so" << true;
+        QTest::newRow("entry throws") << "throwingentry.so" << true;
+        QTest::newRow("unresolved symbol") << "unresolved.so" << true;
     }
     void skipsWhatIsNotAPluginWithOneLineEach()
     {
         QFETCH(QString, file);
+        QFETCH(bool, warned);
         const QString path = m_folder.path() + QLatin1Char('/') + file;
         const QStringList lines = m_startLog.filter(path);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(QStringLiteral("Skipping")), qPrintable(lines.first()));
+        QCOMPARE(g_warnings.filter(path).size(), warned ? 1 : 0);
     }
 
     void libraryThatMakesNoPluginIsUnloaded_data()
