@@ -103,7 +103,16 @@ private:
     // A value of the program's model, read in the main view's context.
     QJsonValue model(const QString &expression)
     {
-        return m_program->value(named(QStringLiteral("MainView")), expression);
+        return checked(expression, m_program->value(named(QStringLiteral("MainView")), expression));
+    }
+    // An expression that fails must fail the test, not read as 0 or false.
+    QJsonValue checked(const QString &expression, const QJsonValue &value)
+    {
+        if (value.toString().startsWith(QLatin1String("<error>")))
+            QTest::qFail(qPrintable(expression + QStringLiteral(": ") + value.toString()),
+                         __FILE__,
+                         __LINE__);
+        return value;
     }
     bool waitForModel(const QString &expression, const QJsonValue &want, int timeoutMs = 20000)
     {
@@ -223,6 +232,12 @@ private:
     void chooseFile(const QString &title, const QString &path)
     {
         QVERIFY(m_program->waitForWindow(title));
+        // With no window manager, a dialog that opens after another window closed may not
+        // get the keys the test types.
+        if (!m_program->window(title).value(QLatin1String("focused")).toBool()) {
+            m_program->focusWindow(title);
+            QVERIFY(m_program->waitForActive(title));
+        }
         const Item field = waitFor(named(QStringLiteral("fileNameEdit")));
         QVERIFY(!QTest::currentTestFailed());
         m_program->click(field.centre());
@@ -333,16 +348,32 @@ void TestEndToEnd::anEmptyProjectShowsTheController()
 
 void TestEndToEnd::theControllerIsChosenInItsWindow()
 {
-    clickOn(named(QStringLiteral("SelectControllerButton")));
-    QVERIFY(m_program->waitForWindow(QStringLiteral("Select Controller")));
-    clickOn(named(QStringLiteral("StatusCell")));
-    clickOn(named(QStringLiteral("SelectButton")));
-    QVERIFY(!QTest::currentTestFailed());
-    QVERIFY(m_program->waitForWindowGone(QStringLiteral("Select Controller")));
-    QVERIFY(m_program->waitForValue(named(QStringLiteral("ControllerLabel")),
-                                    QStringLiteral("text"),
-                                    QStringLiteral("Halvorn")));
-    QCOMPARE(model(QStringLiteral("ControllerList.SelectedIndex")).toInt(), 0);
+    // The Halvorn is chosen at start: choosing the Virtual Halvorn and then the Halvorn again
+    // shows that a choice takes.
+    const struct
+    {
+        QString row;
+        QString label;
+        int index;
+    } choices[] = {{QStringLiteral("1"), QStringLiteral("Virtual Halvorn"), 1},
+                   {QStringLiteral("0"), QStringLiteral("Halvorn"), 0}};
+    for (const auto &choice : choices) {
+        QVERIFY(focusMainWindow());
+        clickOn(named(QStringLiteral("SelectControllerButton")));
+        QVERIFY(m_program->waitForWindow(QStringLiteral("Select Controller")));
+        clickOn(named(QStringLiteral("ControllerCell"), QStringLiteral("row"), choice.row));
+        clickOn(named(QStringLiteral("SelectButton")));
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(m_program->waitForWindowGone(QStringLiteral("Select Controller")));
+        QVERIFY(m_program->waitForValue(named(QStringLiteral("ControllerLabel")),
+                                        QStringLiteral("text"),
+                                        choice.label));
+        // The selection lives in ControllerList, which the controller box imports.
+        const QString index = QStringLiteral("ControllerList.SelectedIndex");
+        QCOMPARE(checked(index, m_program->value(named(QStringLiteral("ControllerLabel")), index))
+                         .toInt(),
+                 choice.index);
+    }
 }
 
 void TestEndToEnd::anMp3BecomesTheAudioTrack()
