@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
         return CommandLine::run(argc, argv);
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    startDebugLogFlushTimer(&app);
 
     // QApplication has taken its own options out of argv by now.
     std::optional<QString> projectFile;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -106,6 +107,14 @@ void flushDebugLog()
     LogFile &log = logFile();
     std::lock_guard<std::mutex> lock(log.mutex);
     log.flush();
+}
+
+QTimer *startDebugLogFlushTimer(QObject *owner, int intervalMs)
+{
+    auto *timer = new QTimer(owner);
+    QObject::connect(timer, &QTimer::timeout, timer, &flushDebugLog);
+    timer->start(intervalMs);
+    return timer;
 }
 
 void closeDebugLog()

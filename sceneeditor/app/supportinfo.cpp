@@ -1,5 +1,7 @@
 #include "supportinfo.h"
 
+#include "debuglog.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,8 @@ QString SupportInfo::logFilePath() const
 
 QVariantMap SupportInfo::logTail(const QString &path, int maxLines) const
 {
+    // The newest lines may still wait in the log's buffer.
+    flushDebugLog();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return {{QStringLiteral("lines"), QStringList()},

@@ -121,6 +121,21 @@ private slots:
         QCOMPARE(descriptorsOf(m_dir.path() + QStringLiteral("/debugLog.txt")), 1);
     }
 
+    // A debug line with nothing logged after it is not left in the buffer.
+    void theFlushTimerWritesALoneDebugLine()
+    {
+        QMessageLogContext context("f", 1, "g", "default");
+        logMessageHandler(QtDebugMsg, context, QStringLiteral("alone"));
+        const auto onDisk = [this] {
+            QFile file(m_dir.path() + QStringLiteral("/debugLog.txt"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("no file");
+        };
+        QCOMPARE(onDisk(), QByteArray());
+        QObject owner;
+        startDebugLogFlushTimer(&owner, 5);
+        QTRY_COMPARE(onDisk(), QByteArray("Debug: alone (f:1, g)\n"));
+    }
+
     void bufferedLinesReachTheFile_data()
     {
         QTest::addColumn<QString>("mode");

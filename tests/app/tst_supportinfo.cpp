@@ -1,3 +1,4 @@
+#include "app/debuglog.h"
 #include "app/supportinfo.h"
 
 #include <QBuffer>
@@ -93,6 +94,24 @@ private slots:
         QCOMPARE(tail.value("error").toString(), QString());
         QCOMPARE(tail.value("lines").toStringList(), (QStringList{"two", "three"}));
         QVERIFY(QDir::setCurrent(previous));
+    }
+
+    // What the program logged a moment ago is in the tail, though debug lines are buffered.
+    void tailShowsTheLinesStillBuffered()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        logMessageHandler(QtDebugMsg,
+                          QMessageLogContext("f", 1, "g", "default"),
+                          QStringLiteral("just now"));
+        SupportInfo *info = SupportInfo::instance();
+        const QStringList lines
+                = info->logTail(info->logFilePath(), 20).value("lines").toStringList();
+        closeDebugLog();
+        QVERIFY(QDir::setCurrent(previous));
+        QCOMPARE(lines, QStringList{QStringLiteral("Debug: just now (f:1, g)")});
     }
 
     void pageAndVersion()
