@@ -56,19 +56,22 @@ void CommentHolder::removeComment(Comment *comment)
 
 void CommentHolder::insertComment(int index, Comment *comment)
 {
-    if (!comment || m_comments.contains(comment))
-        return;
-    comment->setParent(this);
-    m_comments.insert(std::clamp(index, 0, int(m_comments.size())), comment);
-    emit commentsChanged(comments());
+    if (adoptComment(index, comment))
+        emit commentsChanged(comments());
 }
 
 void CommentHolder::appendComment(Comment *comment)
 {
+    adoptComment(int(m_comments.size()), comment);
+}
+
+bool CommentHolder::adoptComment(int index, Comment *comment)
+{
     if (!comment || m_comments.contains(comment))
-        return;
+        return false;
     comment->setParent(this);
-    m_comments.append(comment);
+    m_comments.insert(std::clamp(index, 0, int(m_comments.size())), comment);
+    return true;
 }
 
 void CommentHolder::clearComments()

@@ -40,5 +40,8 @@ public slots:
     void onCommentsChanged(QList<QObject *> sceneComments);
 
 private:
+    // Parents the comment; false when it is null or already here.
+    bool adoptComment(int index, Comment *comment);
+
     QList<Comment *> m_comments;
 };

@@ -138,7 +138,7 @@ public:
     Q_INVOKABLE void openFile(const QString &url);
     Q_INVOKABLE void deployProject(bool sendAudio = true, bool forPlayback = false);
     Q_INVOKABLE void cancelDeploy();
-    // Ignored while deploying, like every other use of what the deployment is sending.
+    // Allowed while deploying, like any other edit: the deployment sends the snapshot it took.
     Q_INVOKABLE void undo();
     Q_INVOKABLE void redo();
     // A gesture of the window: every change until the matching endStep() is one undo step.

@@ -94,27 +94,28 @@ void Timeline::removeOutput(Output *output)
 
 void Timeline::appendOutput(Output *output)
 {
-    if (!output || m_outputs.contains(output))
-        return;
     // Whoever adds outputs this way records what they add, if anything.
     const UndoHistory::Suspend unrecorded(Project::instance()->history());
-    output->setParent(this);
-    m_outputs.append(output);
-    connect(this, &Timeline::rightRangeChanged, output, &Output::rangeChanged);
-    emit output->rangeChanged(m_rightRange);
+    adoptOutput(int(m_outputs.size()), output);
 }
 
 void Timeline::insertOutput(int index, Output *output)
 {
-    if (!output || m_outputs.contains(output))
+    if (!adoptOutput(index, output))
         return;
-    index = std::clamp(index, 0, int(m_outputs.size()));
-    output->setParent(this);
-    m_outputs.insert(index, output);
-    connect(this, &Timeline::rightRangeChanged, output, &Output::rangeChanged);
-    emit output->rangeChanged(m_rightRange);
     emit outputsChanged(outputs());
     emit timelineChanged();
+}
+
+bool Timeline::adoptOutput(int index, Output *output)
+{
+    if (!output || m_outputs.contains(output))
+        return false;
+    output->setParent(this);
+    m_outputs.insert(std::clamp(index, 0, int(m_outputs.size())), output);
+    connect(this, &Timeline::rightRangeChanged, output, &Output::rangeChanged);
+    emit output->rangeChanged(m_rightRange);
+    return true;
 }
 
 void Timeline::writeXml(QXmlStreamWriter &writer)

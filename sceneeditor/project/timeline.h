@@ -67,6 +67,9 @@ public slots:
     void onTimelineChanged();
 
 private:
+    // Parents the output and has it follow the length; false when it is null or already here.
+    bool adoptOutput(int index, Output *output);
+
     Transition m_transition;
     QList<Output *> m_outputs;
     QString m_name;

@@ -6,9 +6,8 @@
 #include <QDebug>
 
 CommentListCommand::CommentListCommand(const ObjectPath &holder, bool added, int index)
-    : m_holder(holder)
-    , m_added(added)
-    , m_index(index)
+    : ListCommand(added, index)
+    , m_holder(holder)
 {
     const auto *owner = static_cast<CommentHolder *>(holder.resolve());
     const Comment *comment = owner->commentList().at(index);
@@ -17,42 +16,26 @@ CommentListCommand::CommentListCommand(const ObjectPath &holder, bool added, int
     m_y = comment->y();
 }
 
-void CommentListCommand::undo()
-{
-    if (m_added)
-        remove();
-    else
-        insert();
-}
-
-void CommentListCommand::redo()
-{
-    if (m_added)
-        insert();
-    else
-        remove();
-}
-
 void CommentListCommand::insert() const
 {
     auto *holder = qobject_cast<CommentHolder *>(m_holder.resolve());
-    if (!holder || m_index > holder->commentList().size()) {
-        qDebug() << "Undo: no place for comment" << m_index + 1;
+    if (!holder || index() > holder->commentList().size()) {
+        qDebug() << "Undo: no place for comment" << index() + 1;
         return;
     }
     auto *comment = new Comment(holder);
     comment->setText(m_text);
     comment->setX(m_x);
     comment->setY(m_y);
-    holder->insertComment(m_index, comment);
+    holder->insertComment(index(), comment);
 }
 
 void CommentListCommand::remove() const
 {
     auto *holder = qobject_cast<CommentHolder *>(m_holder.resolve());
-    Comment *comment = holder ? holder->commentList().value(m_index, nullptr) : nullptr;
+    Comment *comment = holder ? holder->commentList().value(index(), nullptr) : nullptr;
     if (!comment) {
-        qDebug() << "Undo: comment" << m_index + 1 << "is missing";
+        qDebug() << "Undo: comment" << index() + 1 << "is missing";
         return;
     }
     holder->removeComment(comment);

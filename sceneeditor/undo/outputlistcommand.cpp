@@ -9,9 +9,8 @@
 #include <QXmlStreamWriter>
 
 OutputListCommand::OutputListCommand(const ObjectPath &timeline, bool added, int index)
-    : m_timeline(timeline)
-    , m_added(added)
-    , m_index(index)
+    : ListCommand(added, index)
+    , m_timeline(timeline)
 {
     auto *holder = static_cast<Timeline *>(timeline.resolve());
     Output *output = holder->outputList().at(index);
@@ -26,27 +25,11 @@ OutputListCommand::OutputListCommand(const ObjectPath &timeline, bool added, int
     m_audio = output->type() == Output::AUDIO;
 }
 
-void OutputListCommand::undo()
-{
-    if (m_added)
-        remove();
-    else
-        insert();
-}
-
-void OutputListCommand::redo()
-{
-    if (m_added)
-        insert();
-    else
-        remove();
-}
-
 void OutputListCommand::insert() const
 {
     auto *timeline = qobject_cast<Timeline *>(m_timeline.resolve());
-    if (!timeline || m_index > timeline->outputList().size()) {
-        qDebug() << "Undo: no place for output" << m_index + 1;
+    if (!timeline || index() > timeline->outputList().size()) {
+        qDebug() << "Undo: no place for output" << index() + 1;
         return;
     }
     QXmlStreamReader reader(qUncompress(m_element));
@@ -56,15 +39,15 @@ void OutputListCommand::insert() const
     Output *output = Output::fromXml(reader, timeline);
     ProjectFile::endLoad();
     if (output)
-        timeline->insertOutput(m_index, output);
+        timeline->insertOutput(index(), output);
 }
 
 void OutputListCommand::remove() const
 {
     auto *timeline = qobject_cast<Timeline *>(m_timeline.resolve());
-    Output *output = timeline ? timeline->outputList().value(m_index, nullptr) : nullptr;
+    Output *output = timeline ? timeline->outputList().value(index(), nullptr) : nullptr;
     if (!output) {
-        qDebug() << "Undo: output" << m_index + 1 << "is missing";
+        qDebug() << "Undo: output" << index() + 1 << "is missing";
         return;
     }
     timeline->removeOutput(output);

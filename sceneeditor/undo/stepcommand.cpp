@@ -9,21 +9,16 @@ namespace {
 constexpr int mergeableId = 1;
 
 // Typing into a comment writes every keystroke: consecutive text edits of one comment are one
-// step.
-const PropertyCommand *mergeableTarget(const UndoStep &step)
+// step. A step holds one command per property of an object, so such a step holds just one.
+PropertyCommand *mergeableTarget(const UndoStep &step)
 {
-    const PropertyCommand *first = nullptr;
-    for (const auto &command : step.commands()) {
-        const auto *property = dynamic_cast<const PropertyCommand *>(command.get());
-        if (!property || property->target().kind() != ObjectPath::Comment
-            || property->property() != "text")
-            return nullptr;
-        if (first && property->target() != first->target())
-            return nullptr;
-        if (!first)
-            first = property;
-    }
-    return first;
+    if (step.commands().size() != 1)
+        return nullptr;
+    auto *property = dynamic_cast<PropertyCommand *>(step.commands().front().get());
+    if (!property || property->target().kind() != ObjectPath::Comment
+        || property->property() != "text")
+        return nullptr;
+    return property;
 }
 
 } // namespace
@@ -67,29 +62,13 @@ int StepCommand::id() const
 bool StepCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *next = static_cast<const StepCommand *>(other);
-    const PropertyCommand *mine = mergeableTarget(*m_step);
+    PropertyCommand *mine = mergeableTarget(*m_step);
     const PropertyCommand *theirs = mergeableTarget(*next->m_step);
     if (!mine || !theirs || mine->target() != theirs->target()
         || m_step->text() != next->m_step->text())
         return false;
     const qint64 before = m_step->bytes();
-    for (const auto &command : next->m_step->commands()) {
-        const auto *change = static_cast<const PropertyCommand *>(command.get());
-        bool merged = false;
-        for (const auto &held : m_step->commands()) {
-            auto *property = static_cast<PropertyCommand *>(held.get());
-            if (property->property() == change->property()) {
-                property->setAfter(change->after());
-                merged = true;
-            }
-        }
-        if (!merged)
-            m_step->append(std::make_unique<PropertyCommand>(change->target(),
-                                                             change->property(),
-                                                             change->before(),
-                                                             change->after(),
-                                                             change->touchesAudio()));
-    }
+    mine->setAfter(theirs->after());
     m_step->count();
     m_history->m_bytes += m_step->bytes() - before;
     return true;

@@ -12,8 +12,7 @@
 #include <algorithm>
 
 TimelineListCommand::TimelineListCommand(bool added, int index)
-    : m_added(added)
-    , m_index(index)
+    : ListCommand(added, index)
 {
     const QList<Timeline *> &timelines = Project::instance()->timelineList();
     Timeline *timeline = timelines.at(index);
@@ -32,27 +31,11 @@ TimelineListCommand::TimelineListCommand(bool added, int index)
     });
 }
 
-void TimelineListCommand::undo()
-{
-    if (m_added)
-        remove();
-    else
-        insert();
-}
-
-void TimelineListCommand::redo()
-{
-    if (m_added)
-        insert();
-    else
-        remove();
-}
-
 void TimelineListCommand::insert() const
 {
     Project *project = Project::instance();
-    if (m_index > project->timelineList().size()) {
-        qDebug() << "Undo: no place for timeline" << m_index + 1;
+    if (index() > project->timelineList().size()) {
+        qDebug() << "Undo: no place for timeline" << index() + 1;
         return;
     }
     auto *timeline = new Timeline(project);
@@ -63,10 +46,10 @@ void TimelineListCommand::insert() const
         timeline->readXml(reader);
         ProjectFile::endLoad();
     }
-    project->insertTimeline(m_index, timeline);
+    project->insertTimeline(index(), timeline);
     const QList<Timeline *> &timelines = project->timelineList();
     for (int t = 0, other = 0; t < timelines.size() && other < m_destinations.size(); ++t) {
-        if (t == m_index)
+        if (t == index())
             continue;
         Transition *transition = timelines.at(t)->transition();
         if (transition->destinationIndices() != m_destinations.at(other))
@@ -78,11 +61,11 @@ void TimelineListCommand::insert() const
 void TimelineListCommand::remove() const
 {
     Project *project = Project::instance();
-    if (m_index >= project->timelineList().size()) {
-        qDebug() << "Undo: timeline" << m_index + 1 << "is missing";
+    if (index() >= project->timelineList().size()) {
+        qDebug() << "Undo: timeline" << index() + 1 << "is missing";
         return;
     }
-    project->removeTimeline(m_index);
+    project->removeTimeline(index());
 }
 
 qint64 TimelineListCommand::bytes() const

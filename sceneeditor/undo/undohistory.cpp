@@ -77,7 +77,6 @@ bool UndoHistory::move(bool undo, bool *audio)
         return false;
     // A gesture still open when undo is asked for ends here; its own close is then ignored.
     m_depth = 0;
-    flush();
     finish();
     if (undo ? !m_stack.canUndo() : !m_stack.canRedo())
         return false;
@@ -338,38 +337,32 @@ void UndoHistory::recordTimelineRemoving(int index)
         append(std::make_unique<TimelineListCommand>(false, index));
 }
 
-void UndoHistory::recordOutputAdded(Timeline *timeline, int index)
+template<class Command>
+void UndoHistory::recordInList(QObject *holder, bool added, int index)
 {
     if (!isRecording())
         return;
-    const ObjectPath path = ObjectPath::of(timeline);
+    const ObjectPath path = ObjectPath::of(holder);
     if (path.isValid())
-        append(std::make_unique<OutputListCommand>(path, true, index));
+        append(std::make_unique<Command>(path, added, index));
+}
+
+void UndoHistory::recordOutputAdded(Timeline *timeline, int index)
+{
+    recordInList<OutputListCommand>(timeline, true, index);
 }
 
 void UndoHistory::recordOutputRemoving(Timeline *timeline, int index)
 {
-    if (!isRecording())
-        return;
-    const ObjectPath path = ObjectPath::of(timeline);
-    if (path.isValid())
-        append(std::make_unique<OutputListCommand>(path, false, index));
+    recordInList<OutputListCommand>(timeline, false, index);
 }
 
 void UndoHistory::recordCommentAdded(CommentHolder *holder, int index)
 {
-    if (!isRecording())
-        return;
-    const ObjectPath path = ObjectPath::of(holder);
-    if (path.isValid())
-        append(std::make_unique<CommentListCommand>(path, true, index));
+    recordInList<CommentListCommand>(holder, true, index);
 }
 
 void UndoHistory::recordCommentRemoving(CommentHolder *holder, int index)
 {
-    if (!isRecording())
-        return;
-    const ObjectPath path = ObjectPath::of(holder);
-    if (path.isValid())
-        append(std::make_unique<CommentListCommand>(path, false, index));
+    recordInList<CommentListCommand>(holder, false, index);
 }

@@ -107,6 +107,9 @@ private:
 
     UndoStep &openStep();
     void append(std::unique_ptr<ModelCommand> command);
+    // An object added to or about to leave the list of holder at index.
+    template<class Command>
+    void recordInList(QObject *holder, bool added, int index);
     void sealRuns();
     void finish();
     void trim();
