@@ -2,6 +2,7 @@ import QtQuick 2.1
 import QtTest 1.0
 import Project 1.0
 import "qrc:/qml/qml/Kelvora/ToolBar/ToolBarRules.js" as Rules
+import "qrc:/qml/qml/Kelvora/Components/TextFocus.js" as TextFocus
 
 TestCase {
     name: "ToolBarRules"
@@ -81,7 +82,7 @@ TestCase {
     }
     function test_textFieldsKeepTheirKeys(data) {
         var item = data.component ? createTemporaryObject(data.component, null) : null;
-        compare(Rules.isTextField(item), data.field);
+        compare(TextFocus.takesText(item), data.field);
     }
 
     // controller, online, audio total, audio size, playback, deployDirty, audioDirty

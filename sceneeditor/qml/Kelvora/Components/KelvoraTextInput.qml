@@ -15,8 +15,10 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 5
         anchors.rightMargin: 5
-        anchors.topMargin: 4
-        anchors.bottomMargin: 4
+        // Only clear of the border: the text is centred, and more would cut the digits of a
+        // low box.
+        anchors.topMargin: 1
+        anchors.bottomMargin: 1
         verticalAlignment: TextInput.AlignVCenter
         font.pointSize: 8
         clip: true

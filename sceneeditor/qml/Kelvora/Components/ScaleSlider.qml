@@ -54,9 +54,6 @@ Rectangle {
             textInput.validator: IntValidator { bottom: 20; top: 200 }
             textInput.horizontalAlignment: TextInput.AlignRight
             textInput.anchors.leftMargin: 2
-            // Lower than the usual box: the usual margins would cut the digits' tops off.
-            textInput.anchors.topMargin: 1
-            textInput.anchors.bottomMargin: 1
             textInput.anchors.rightMargin: unitText.width + 3
 
             Text {

@@ -195,9 +195,6 @@ Item {
         anchors.verticalCenter: track.verticalCenter
         width: 40
         height: 20
-        // Lower than the usual box: the usual margins would cut the digits' tops off.
-        textInput.anchors.topMargin: 2
-        textInput.anchors.bottomMargin: 2
         visible: root.numericVisible
         input: Math.round(root._handleValue)
         textInput.validator: IntValidator {

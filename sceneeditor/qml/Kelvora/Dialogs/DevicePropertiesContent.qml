@@ -1,6 +1,7 @@
 import QtQuick 2.1
 import Project 1.0
 import "../Components"
+import "../Components/UndoSteps.js" as UndoSteps
 import "DeviceWrites.js" as DeviceWrites
 import "Focus.js" as Focus
 
@@ -50,14 +51,11 @@ Column {
         if (item && item.validate !== undefined && !item.validate())
             return;
         // Everything OK writes is one undo step.
-        ProjectModel.beginStep(DeviceWrites.stepText(root.model.type));
-        try {
+        UndoSteps.asStep(ProjectModel, DeviceWrites.stepText(root.model.type), function() {
             if (item)
                 item.write();
             DeviceWrites.writeFrame(root.model, root.deviceName);
-        } finally {
-            ProjectModel.endStep();
-        }
+        });
         root.ok();
         root.close();
     }

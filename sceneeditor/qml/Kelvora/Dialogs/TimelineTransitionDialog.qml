@@ -6,6 +6,7 @@ import QtQuick.Window 2.2
 import Controller 1.0
 import Project 1.0
 import "../Components"
+import "../Components/UndoSteps.js" as UndoSteps
 import "TransitionRules.js" as TransitionRules
 import "Focus.js" as Focus
 
@@ -57,15 +58,12 @@ Rectangle {
                                                           transition.triggerIndex);
         var delay = TransitionRules.snapDelay(delayBox.value);
         var destinations = TransitionRules.destinationsToStore(root.goToIndex, count, root.random);
-        ProjectModel.beginStep(qsTr("Transition"));
-        try {
+        UndoSteps.asStep(ProjectModel, qsTr("Transition"), function() {
             transition.type = type;
             transition.triggerIndex = trigger;
             transition.triggerDelay = delay;
             transition.destinationIndices = destinations;
-        } finally {
-            ProjectModel.endStep();
-        }
+        });
         root.ok();
     }
 

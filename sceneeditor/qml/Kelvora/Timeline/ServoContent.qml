@@ -1,6 +1,7 @@
 import QtQuick 2.12
 import Project 1.0
 import "../Components"
+import "../Components/UndoSteps.js" as UndoSteps
 import "ServoUtils.js" as ServoUtils
 
 // The strip of an RC servo: cells are selected rather than switched, and a slider that appears
@@ -15,7 +16,6 @@ SlicedContent {
     readonly property var sineWindow: root._sineWindow
 
     property var _sineWindow: null
-    property bool _sliderStepOpen: false
 
     function contextVerify(fn) {
         if (fn === "servoSelectAll")
@@ -28,38 +28,19 @@ SlicedContent {
         root._hideNow();
     }
 
-    // A curve function is one undo step.
-    function _asStep(text, work) {
-        ProjectModel.beginStep(text);
-        try {
-            work();
-        } finally {
-            ProjectModel.endStep();
-        }
-    }
-
-    // A drag of the slider's handle is one undo step, however it ends.
-    function _sliderStep(pressed) {
-        if (pressed && !root._sliderStepOpen) {
-            ProjectModel.beginStep(qsTr("Move Servo"));
-            root._sliderStepOpen = true;
-        } else if (!pressed && root._sliderStepOpen) {
-            root._sliderStepOpen = false;
-            ProjectModel.endStep();
-        }
-    }
-
     function servoSelectAll() {
         root.model.selectAll();
         root.forceActiveFocus();
     }
 
     function servoRamp() {
-        root._asStep(qsTr("Ramp"), function() { ServoUtils.linearRamp(root.model); });
+        UndoSteps.asStep(ProjectModel, qsTr("Ramp"),
+                         function() { ServoUtils.linearRamp(root.model); });
     }
 
     function servoSCurve() {
-        root._asStep(qsTr("S-Curve"), function() { ServoUtils.sCurve(root.model); });
+        UndoSteps.asStep(ProjectModel, qsTr("S-Curve"),
+                         function() { ServoUtils.sCurve(root.model); });
     }
 
     function servoSine() {
@@ -70,7 +51,8 @@ SlicedContent {
     }
 
     function servoInvert() {
-        root._asStep(qsTr("Invert"), function() { ServoUtils.invert(root.model); });
+        UndoSteps.asStep(ProjectModel, qsTr("Invert"),
+                         function() { ServoUtils.invert(root.model); });
     }
 
     function _show() {
@@ -98,7 +80,6 @@ SlicedContent {
         slider.opacity = 0;
     }
 
-    Component.onDestruction: root._sliderStep(false)
 
     // In front of the strip; presses go on to the editing area below. The slider is its child so
     // that resting on the slider does not count as leaving the strip.
@@ -137,7 +118,9 @@ SlicedContent {
             minimumValue: root.model ? root.model.min : 0
             maximumValue: root.model ? root.model.max : 0
 
-            onMousePressedChanged: root._sliderStep(slider.mousePressed)
+            // A drag of the handle is one undo step, however it ends.
+            onMousePressedChanged: slider.mousePressed ? root._beginStep(qsTr("Move Servo"))
+                                                       : root._endStep()
 
             onValueOffset: {
                 if (root.model)
@@ -185,7 +168,8 @@ SlicedContent {
             objectName: "SineFrequencyWindow"
             onAccepted: {
                 if (root.model)
-                    root._asStep(qsTr("Sine"), function() { ServoUtils.sine(root.model, chosen); });
+                    UndoSteps.asStep(ProjectModel, qsTr("Sine"),
+                                     function() { ServoUtils.sine(root.model, chosen); });
             }
         }
     }

@@ -37,9 +37,9 @@ DeviceContent {
             root._syncWindow.openWindow();
     }
 
-    function _beginStep() {
+    function _beginStep(text) {
         root._endStep();
-        ProjectModel.beginStep(qsTr("Paint"));
+        ProjectModel.beginStep(text);
         root._stepOpen = true;
     }
 
@@ -142,7 +142,7 @@ DeviceContent {
         property real _dragX: 0
 
         onPressed: {
-            root._beginStep();
+            root._beginStep(qsTr("Paint"));
             root.dragMode = true;
             root.forceActiveFocus();
             root._press(mouse);

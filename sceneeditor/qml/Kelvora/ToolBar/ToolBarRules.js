@@ -39,12 +39,6 @@ function editMenuItems(canUndo, undoText, canRedo, redoText) {
             { text: stepItemText("Redo", redoText), enabled: canRedo === true }];
 }
 
-// A text field has its own undo: the window's shortcuts leave it alone.
-function isTextField(item) {
-    return item !== null && item !== undefined && item.canUndo !== undefined
-            && item.cursorPosition !== undefined;
-}
-
 function hasController(controller) {
     return controller !== null && controller !== undefined;
 }
