@@ -12,7 +12,6 @@ public:
 
     // False: a deployment ends at once with "not connected".
     virtual bool connected() = 0;
-    virtual unsigned int audioSize() = 0;
     // Negative when the report did not leave.
     virtual int writeReport(const unsigned char *report, int size) = 0;
     // The controller's time to store what it was sent.

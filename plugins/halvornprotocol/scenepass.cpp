@@ -1,5 +1,6 @@
 #include "scenepass.h"
 
+#include "controllermodel.h"
 #include "deploymentabort.h"
 
 #include <algorithm>
@@ -73,6 +74,16 @@ PluginError ScenePass::run()
     return result;
 }
 
+PluginError ScenePass::deploy(
+        ReportWriter &writer, Scene *scene, bool sendAudio, bool forPlayback, Progress *progress)
+{
+    progress->reset();
+    progress->setText("Calculating deployment time");
+    // The counting pass meets the same errors; the writing pass reports them.
+    ScenePass(writer, scene, sendAudio, forPlayback, true, progress).run();
+    return ScenePass(writer, scene, sendAudio, forPlayback, false, progress).run();
+}
+
 void ScenePass::runSteps()
 {
     if (!m_writer.link().connected())
@@ -130,7 +141,7 @@ void ScenePass::checkAudio()
         // Every file but the last starts the next one on a 32-byte boundary.
         const uint64_t stored = j + 1 < m_files.size() ? (size + 31) / 32 * 32 : size;
         total += stored;
-        if (total > m_writer.link().audioSize())
+        if (total > ControllerModel::AudioMemorySize)
             throw DeploymentAbort{PLUGIN_AUDIO_TOO_BIG};
         m_sizes.push_back(static_cast<uint32_t>(stored));
     }

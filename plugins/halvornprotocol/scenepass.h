@@ -42,6 +42,13 @@ public:
     // Ends with setMaximum (counting) or finish (writing), also when the pass was aborted.
     VxOutputPluginInterface::PluginError run();
 
+    // A whole deployment: the counting pass, then the writing pass.
+    static VxOutputPluginInterface::PluginError deploy(ReportWriter &writer,
+                                                       VxOutputPluginInterface::Scene *scene,
+                                                       bool sendAudio,
+                                                       bool forPlayback,
+                                                       VxOutputPluginInterface::Progress *progress);
+
 private:
     void runSteps();
     void checkAudio();

@@ -48,11 +48,7 @@ PluginError KestraController::sendScene(Scene *scene,
                                         bool forPlayback,
                                         Progress *progress)
 {
-    progress->reset();
-    progress->setText("Calculating deployment time");
-    // The counting pass meets the same errors; the writing pass reports them.
-    Halvorn::ScenePass(m_writer, scene, sendAudio, forPlayback, true, progress).run();
-    return Halvorn::ScenePass(m_writer, scene, sendAudio, forPlayback, false, progress).run();
+    return Halvorn::ScenePass::deploy(m_writer, scene, sendAudio, forPlayback, progress);
 }
 
 PluginError KestraController::playScene()
@@ -102,11 +98,6 @@ PluginError KestraController::immediateCommandWrapper(Halvorn::ReportWriter::Com
 bool KestraController::connected()
 {
     return m_device != nullptr;
-}
-
-unsigned int KestraController::audioSize()
-{
-    return getAudioSize();
 }
 
 int KestraController::writeReport(const unsigned char *report, int size)

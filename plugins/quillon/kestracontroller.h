@@ -41,14 +41,12 @@ public:
             VxOutputPluginInterface::Progress *progress) override;
 
     const std::wstring &serial() const { return m_serial; }
-    bool hasDevice() const { return m_device != nullptr; }
 
 private:
     VxOutputPluginInterface::PluginError immediateCommandWrapper(
             Halvorn::ReportWriter::Command command, int index, const char *message);
 
     bool connected() override;
-    unsigned int audioSize() override;
     int writeReport(const unsigned char *report, int size) override;
     void sleepMilliseconds(int milliseconds) override;
     void warn(const std::string &message) override;

@@ -89,8 +89,9 @@ void ShowPlayer::tick()
 
 std::vector<uint8_t> ShowPlayer::activeOutputs() const
 {
+    static const std::vector<Output> outputs = Halvorn::ControllerModel::outputs();
     std::vector<uint8_t> active;
-    for (const Output &output : Halvorn::ControllerModel::outputs()) {
+    for (const Output &output : outputs) {
         bool on = false;
         switch (output.type) {
         case AUDIO:

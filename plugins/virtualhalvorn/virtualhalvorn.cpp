@@ -59,11 +59,11 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
 {
     // A Halvorn being cleared stops playing.
     m_clock.stop();
-    progress->reset();
-    progress->setText("Calculating deployment time");
-    Halvorn::ScenePass(m_writer, scene, sendAudio, forPlayback, true, progress).run();
-    PluginError result
-            = Halvorn::ScenePass(m_writer, scene, sendAudio, forPlayback, false, progress).run();
+    PluginError result = Halvorn::ScenePass::deploy(m_writer,
+                                                    scene,
+                                                    sendAudio,
+                                                    forPlayback,
+                                                    progress);
 
     // What arrived is what the controller holds, also after a cancel, as on the real one. A
     // deployment refused before its first report left the memory as it was.
@@ -141,11 +141,6 @@ Halvorn::ControllerMemory VirtualHalvorn::memory() const
 bool VirtualHalvorn::connected()
 {
     return true;
-}
-
-unsigned int VirtualHalvorn::audioSize()
-{
-    return getAudioSize();
 }
 
 int VirtualHalvorn::writeReport(const unsigned char *report, int size)

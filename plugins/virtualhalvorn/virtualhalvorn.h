@@ -58,7 +58,6 @@ public:
 
 private:
     bool connected() override;
-    unsigned int audioSize() override;
     int writeReport(const unsigned char *report, int size) override;
     void sleepMilliseconds(int milliseconds) override;
     void warn(const std::string &message) override;
