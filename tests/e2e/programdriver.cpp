@@ -103,7 +103,7 @@ bool ProgramDriver::start(const QString &workDir, const QStringList &arguments)
     environment.remove(QStringLiteral("SESSION_MANAGER"));
     const QString home = QDir(m_work).filePath(QStringLiteral("home"));
     for (const char *name :
-         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const QString folder = QDir(home).filePath(QString::fromLatin1(name).toLower());
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

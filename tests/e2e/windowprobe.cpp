@@ -156,12 +156,13 @@ QJsonObject describe(QObject *object,
 void findItems(QQuickItem *item,
                QQuickWindow *window,
                const QJsonObject &request,
+               const QJsonObject &match,
                bool all,
                QJsonArray &found)
 {
     if (!all && !item->isVisible())
         return;
-    if (matches(item, request.value(QLatin1String("match")).toObject())) {
+    if (matches(item, match)) {
         const QPointF topLeft = item->mapToGlobal(QPointF(0, 0));
         found.append(describe(item,
                               QRectF(topLeft, QSizeF(item->width(), item->height())),
@@ -169,7 +170,7 @@ void findItems(QQuickItem *item,
                               request));
     }
     for (QQuickItem *child : item->childItems())
-        findItems(child, window, request, all, found);
+        findItems(child, window, request, match, all, found);
 }
 
 QJsonObject find(const QJsonObject &request)
@@ -181,7 +182,7 @@ QJsonObject find(const QJsonObject &request)
         auto *quick = qobject_cast<QQuickWindow *>(window);
         if (!quick || (!all && !quick->isVisible()))
             continue;
-        findItems(quick->contentItem(), quick, request, all, found);
+        findItems(quick->contentItem(), quick, request, match, all, found);
     }
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!all && !top->isVisible())
