@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllerbase.h"
+#include <halvornprotocol/controllerbase.h>
 
 #include <halvornprotocol/reportlink.h>
 #include <halvornprotocol/reportwriter.h>

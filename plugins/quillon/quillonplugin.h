@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginbase.h"
+#include <halvornprotocol/pluginbase.h>
 
 // The Halvorn plug-in: every getControllers call rediscovers the controllers on USB.
 class QuillonPlugin : public PluginBase

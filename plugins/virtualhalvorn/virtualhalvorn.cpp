@@ -11,21 +11,16 @@
 using namespace VxOutputPluginInterface;
 
 VirtualHalvorn::VirtualHalvorn(const std::string &storePath)
-    : m_image(Halvorn::ControllerModel::ImageFile)
-    , m_triggers(Halvorn::ControllerModel::triggers())
-    , m_outputs(Halvorn::ControllerModel::outputs())
+    : ControllerBase(Id, Halvorn::ControllerModel::ImageFile)
     , m_file(storePath)
     , m_memory(m_file.load())
 {
+    m_triggers = Halvorn::ControllerModel::triggers();
+    m_outputs = Halvorn::ControllerModel::outputs();
     m_clock.setScene(Halvorn::StoredScene::decode(m_memory));
 }
 
 VirtualHalvorn::~VirtualHalvorn() = default;
-
-const std::string &VirtualHalvorn::getId()
-{
-    return m_id;
-}
 
 bool VirtualHalvorn::getOnline()
 {
@@ -35,21 +30,6 @@ bool VirtualHalvorn::getOnline()
 unsigned int VirtualHalvorn::getAudioSize()
 {
     return Halvorn::ControllerModel::AudioMemorySize;
-}
-
-const std::vector<Trigger> &VirtualHalvorn::getTriggers()
-{
-    return m_triggers;
-}
-
-const std::vector<Output> &VirtualHalvorn::getOutputs()
-{
-    return m_outputs;
-}
-
-const std::string &VirtualHalvorn::getImage()
-{
-    return m_image;
 }
 
 PluginError VirtualHalvorn::sendScene(Scene *scene,

@@ -3,11 +3,11 @@
 #include "memoryfile.h"
 #include "showclock.h"
 
+#include <halvornprotocol/controllerbase.h>
 #include <halvornprotocol/controllermemory.h>
 #include <halvornprotocol/reportlink.h>
 #include <halvornprotocol/reportwriter.h>
 
-#include <vxoutputplugininterface/controller.h>
 #include <vxoutputplugininterface/virtualcontroller.h>
 
 #include <atomic>
@@ -17,7 +17,7 @@
 
 // A Halvorn that exists in software only: a deployment sends it the very reports a Halvorn
 // gets, it stores what they decode to in a file, and it plays that back on its own clock.
-class VirtualHalvorn : public VxOutputPluginInterface::Controller,
+class VirtualHalvorn : public ControllerBase,
                        public VxOutputPluginInterface::VirtualController,
                        private Halvorn::ReportLink
 {
@@ -28,12 +28,8 @@ public:
     explicit VirtualHalvorn(const std::string &storePath);
     ~VirtualHalvorn() override;
 
-    const std::string &getId() override;
     bool getOnline() override;
     unsigned int getAudioSize() override;
-    const std::vector<VxOutputPluginInterface::Trigger> &getTriggers() override;
-    const std::vector<VxOutputPluginInterface::Output> &getOutputs() override;
-    const std::string &getImage() override;
     VxOutputPluginInterface::PluginError sendScene(
             VxOutputPluginInterface::Scene *scene,
             bool sendAudio,
@@ -62,10 +58,6 @@ private:
     void sleepMilliseconds(int milliseconds) override;
     void warn(const std::string &message) override;
 
-    std::string m_id = Id;
-    std::string m_image;
-    std::vector<VxOutputPluginInterface::Trigger> m_triggers;
-    std::vector<VxOutputPluginInterface::Output> m_outputs;
     MemoryFile m_file;
     mutable std::mutex m_memoryMutex;
     Halvorn::ControllerMemory m_memory;

@@ -6,35 +6,15 @@
 
 #define VIRTUAL_HALVORN_EXPORT extern "C" __attribute__((visibility("default")))
 
-VirtualPlugin::VirtualPlugin() = default;
-
-VirtualPlugin::~VirtualPlugin()
-{
-    deleteControllers();
-}
-
-void VirtualPlugin::free()
-{
-    delete this;
-}
-
-const std::string &VirtualPlugin::getName()
-{
-    return m_name;
-}
+VirtualPlugin::VirtualPlugin()
+    : PluginBase("Zantiro")
+{}
 
 std::vector<VxOutputPluginInterface::Controller *> &VirtualPlugin::getControllers()
 {
     deleteControllers();
     m_controllers.push_back(new VirtualHalvorn(MemoryFile::pathFor(VirtualHalvorn::Id)));
     return m_controllers;
-}
-
-void VirtualPlugin::deleteControllers()
-{
-    for (VxOutputPluginInterface::Controller *controller : m_controllers)
-        delete controller;
-    m_controllers.clear();
 }
 
 VIRTUAL_HALVORN_EXPORT VxOutputPluginInterface::Plugin *getPluginInstance()
