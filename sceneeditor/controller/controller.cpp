@@ -108,40 +108,35 @@ VxOutputPluginInterface::PluginError Controller::sendScene(
     return m_controller->sendScene(scene, sendAudio, forPlayback, progress);
 }
 
-VxOutputPluginInterface::PluginError Controller::playTimeline(int index)
+template<class Call>
+VxOutputPluginInterface::PluginError Controller::command(Call call)
 {
     if (!m_controller)
         return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
-    const VxOutputPluginInterface::PluginError result = m_controller->playTimeline(index);
+    const VxOutputPluginInterface::PluginError result = call(*m_controller);
     watchPlayback();
     return result;
+}
+
+VxOutputPluginInterface::PluginError Controller::playTimeline(int index)
+{
+    return command(
+            [index](VxOutputPluginInterface::Controller &c) { return c.playTimeline(index); });
 }
 
 VxOutputPluginInterface::PluginError Controller::pause()
 {
-    if (!m_controller)
-        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
-    const VxOutputPluginInterface::PluginError result = m_controller->pause();
-    watchPlayback();
-    return result;
+    return command([](VxOutputPluginInterface::Controller &c) { return c.pause(); });
 }
 
 VxOutputPluginInterface::PluginError Controller::resume()
 {
-    if (!m_controller)
-        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
-    const VxOutputPluginInterface::PluginError result = m_controller->resume();
-    watchPlayback();
-    return result;
+    return command([](VxOutputPluginInterface::Controller &c) { return c.resume(); });
 }
 
 VxOutputPluginInterface::PluginError Controller::stop()
 {
-    if (!m_controller)
-        return VxOutputPluginInterface::PLUGIN_NOT_CONNECTED;
-    const VxOutputPluginInterface::PluginError result = m_controller->stop();
-    watchPlayback();
-    return result;
+    return command([](VxOutputPluginInterface::Controller &c) { return c.stop(); });
 }
 
 bool Controller::fireTrigger(int index)
@@ -156,11 +151,8 @@ bool Controller::fireTrigger(int index)
 
 void Controller::watchPlayback()
 {
-    if (!m_virtual)
-        return;
-    readActiveOutputs();
-    if (m_virtual->getPlaying())
-        m_watch.start();
+    if (m_virtual)
+        readActiveOutputs();
 }
 
 void Controller::readActiveOutputs()
@@ -173,6 +165,8 @@ void Controller::readActiveOutputs()
         now.append(std::size_t(position) < active.size() && active[std::size_t(position)] != 0);
     if (!playing)
         m_watch.stop();
+    else if (!m_watch.isActive())
+        m_watch.start();
     if (now == m_activeOutputs)
         return;
     m_activeOutputs = now;

@@ -86,6 +86,9 @@ signals:
 
 private:
     int audioSizeProperty() const { return int(audioSize()); }
+    // A command of the plug-in's controller, then a look at what it now plays.
+    template<class Call>
+    VxOutputPluginInterface::PluginError command(Call call);
     // While a virtual controller plays, its outputs are read once a slice.
     void watchPlayback();
     void readActiveOutputs();
