@@ -129,7 +129,7 @@ int main()
     std::printf("reports                          %zu\n",
                 Halvorn::Emulator::instance().reports().size());
     std::printf("event stream                     %zu bytes\n", memory.eventStream.size());
-    std::printf("audio stream                     %zu bytes\n", memory.audioStream.size());
+    std::printf("audio stream                     %zu bytes\n", memory.audioStreamSize());
     std::printf("progress steps                   %d (counted %d)\n",
                 progress.value,
                 progress.steps);

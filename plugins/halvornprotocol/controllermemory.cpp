@@ -58,10 +58,27 @@ void ControllerMemory::applyCell(const ReportBytes &report)
     cellWrites.push_back(write);
 }
 
+std::vector<uint8_t> ControllerMemory::audioStream() const
+{
+    std::vector<uint8_t> stream;
+    stream.reserve(audioStreamSize());
+    for (const std::vector<uint8_t> &file : audioFiles)
+        stream.insert(stream.end(), file.begin(), file.end());
+    return stream;
+}
+
+size_t ControllerMemory::audioStreamSize() const
+{
+    size_t size = 0;
+    for (const std::vector<uint8_t> &file : audioFiles)
+        size += file.size();
+    return size;
+}
+
 void ControllerMemory::applyAudio(const ReportBytes &report)
 {
     const size_t count = report[2];
-    const size_t position = audioStream.size();
+    const size_t position = audioStreamSize();
     size_t expected = 62;
     if ((position + 62) % 256 < 62)
         expected = 62 - (position + 62) % 256;
@@ -75,7 +92,6 @@ void ControllerMemory::applyAudio(const ReportBytes &report)
         audioFiles.emplace_back();
         m_fileOpen = true;
     }
-    audioStream.insert(audioStream.end(), report.begin() + 3, report.begin() + 3 + count);
     audioFiles.back().insert(audioFiles.back().end(),
                              report.begin() + 3,
                              report.begin() + 3 + count);
@@ -109,7 +125,6 @@ void ControllerMemory::applyCommand(const ReportBytes &report)
         cellWrites.clear();
         eventStream.clear();
     } else if (command.code == 1) {
-        audioStream.clear();
         audioFiles.clear();
         m_fileOpen = false;
     }

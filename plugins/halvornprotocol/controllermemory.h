@@ -36,11 +36,15 @@ class ControllerMemory
 public:
     void apply(const ReportBytes &report, size_t length);
 
+    // The audio memory as the controller holds it: the files back to back.
+    std::vector<uint8_t> audioStream() const;
+    size_t audioStreamSize() const;
+
     std::map<uint16_t, uint32_t> cells; // last value of every cell written since the clear
     std::vector<CellWrite> cellWrites;  // since the clear, in order
     std::vector<uint8_t> eventStream;   // since the clear
-    std::vector<uint8_t> audioStream;   // since the last audio clear, files back to back
-    std::vector<std::vector<uint8_t>> audioFiles; // the stream split at each file's short report
+    std::vector<std::vector<uint8_t>> audioFiles; // since the last audio clear, split at each
+                                                  // file's short report
     std::vector<Command> commands;                // every immediate command, never cleared
     std::vector<std::string> protocolErrors;      // reports a real controller would not accept
 

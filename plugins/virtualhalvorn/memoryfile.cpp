@@ -181,13 +181,14 @@ bool MemoryFile::decode(const std::string &bytes, Halvorn::ControllerMemory &mem
     }
     if (!in.get32(count) || !in.bytes(count, read.eventStream) || !in.get32(count))
         return false;
+    size_t streamBytes = 0;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t size = 0;
         std::vector<uint8_t> audio;
         if (!in.get32(size) || !in.bytes(size, audio))
             return false;
-        read.audioStream.insert(read.audioStream.end(), audio.begin(), audio.end());
-        if (read.audioStream.size() > MaxStreamBytes)
+        streamBytes += audio.size();
+        if (streamBytes > MaxStreamBytes)
             return false;
         read.audioFiles.push_back(std::move(audio));
     }

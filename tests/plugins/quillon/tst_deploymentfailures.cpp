@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(int(fixture.deploy(scene, sendAudio, false, progress)), result);
         verifyEndedOnce(progress);
         if (result == PLUGIN_OK) {
-            QCOMPARE(Emulator::instance().memory().audioStream.size(), size_t(1024 + 7678976));
+            QCOMPARE(Emulator::instance().memory().audioStreamSize(), size_t(1024 + 7678976));
             QCOMPARE(Emulator::instance().storedScene().audioTable.back().end, 7680000u);
         } else {
             QCOMPARE(Emulator::instance().writeAttempts(), 0);

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(!stored.cells.empty());
         QVERIFY(stored.cells == halvorn.cells);
         QVERIFY(stored.eventStream == halvorn.eventStream);
-        QVERIFY(stored.audioStream == halvorn.audioStream);
+        QVERIFY(stored.audioStream() == halvorn.audioStream());
         QVERIFY(stored.audioFiles == halvorn.audioFiles);
         StoredShow::verify(Halvorn::StoredScene::decode(stored), true);
         QFile file(m_audioFile);
