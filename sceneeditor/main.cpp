@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
+#include <QIcon>
 #include <QQmlContext>
 #include <QUrl>
 
@@ -19,6 +20,10 @@ int main(int argc, char *argv[])
         return CommandLine::run(argc, argv);
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    // Docks and task bars find the desktop entry, and with it the program's icon and name.
+    app.setWindowIcon(QIcon::fromTheme(QStringLiteral("zantiro"),
+                                       QIcon(QStringLiteral(":/img/zantiro.png"))));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.zantiro.SceneBuilder"));
     startDebugLogFlushTimer(&app);
 
     // QApplication has taken its own options out of argv by now.

@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "commanddeploy.h"
+#include "programversion.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -15,12 +16,43 @@ namespace {
 const QString DeployOption = QStringLiteral("deploy");
 const QString ControllerOption = QStringLiteral("controller");
 const QString HelpOption = QStringLiteral("help");
+const QString VersionOption = QStringLiteral("version");
 
-bool isOption(const char *argument, const char *name)
+// The options QGuiApplication takes out of the arguments itself; any other argument starting with
+// "-" is refused instead of being opened as a project.
+const char *const QtOptionsWithValue[] = {"platform",
+                                          "platformpluginpath",
+                                          "platformtheme",
+                                          "plugin",
+                                          "qwindowgeometry",
+                                          "qwindowicon",
+                                          "qwindowtitle",
+                                          "style",
+                                          "stylesheet",
+                                          "session",
+                                          "display",
+                                          "geometry",
+                                          "title",
+                                          "name",
+                                          "qmljsdebugger"};
+const char *const QtFlags[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "testability"};
+
+bool isQtOption(const char *argument)
 {
-    const size_t length = std::strlen(name);
-    return std::strncmp(argument, name, length) == 0
-           && (argument[length] == '\0' || argument[length] == '=');
+    const char *name = argument + 1;
+    if (*name == '-')
+        ++name;
+    for (const char *option : QtOptionsWithValue) {
+        const size_t length = std::strlen(option);
+        if (std::strncmp(name, option, length) == 0
+            && (name[length] == '\0' || name[length] == '='))
+            return true;
+    }
+    for (const char *flag : QtFlags) {
+        if (std::strcmp(name, flag) == 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -31,9 +63,15 @@ bool CommandLine::asksForCommand(int argc, const char *const *argv)
         // Whatever follows "--" is a file name, never an option.
         if (std::strcmp(argv[i], "--") == 0)
             return false;
-        if (std::strcmp(argv[i], "--help") == 0 || isOption(argv[i], "--deploy")
-            || isOption(argv[i], "--controller"))
+        if (argv[i][0] == '-' && argv[i][1] != '\0' && !isQtOption(argv[i]))
             return true;
+        // A Qt option's value is no option of ours.
+        if (isQtOption(argv[i]) && !std::strchr(argv[i], '='))
+            for (const char *option : QtOptionsWithValue)
+                if (std::strcmp(argv[i] + (argv[i][1] == '-' ? 2 : 1), option) == 0) {
+                    ++i;
+                    break;
+                }
     }
     return false;
 }
@@ -54,11 +92,16 @@ void CommandLine::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOption(QCommandLineOption(DeployOption, QString(), QStringLiteral("file")));
     parser.addOption(QCommandLineOption(ControllerOption, QString(), QStringLiteral("name")));
-    parser.addOption(QCommandLineOption(HelpOption));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), HelpOption}));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("v"), VersionOption}));
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
     if (parser.isSet(HelpOption)) {
         m_action = ShowHelp;
+        return;
+    }
+    if (parser.isSet(VersionOption)) {
+        m_action = ShowVersion;
         return;
     }
     const QStringList projects = parser.values(DeployOption);
@@ -90,7 +133,7 @@ QString CommandLine::helpText(const QString &program)
     return QStringLiteral(
                    "Usage: %1 [PROJECT.zpr]\n"
                    "       %1 --deploy PROJECT.zpr [--controller NAME]\n"
-                   "       %1 --help\n"
+                   "       %1 --help | --version\n"
                    "\n"
                    "Zantiro Scene Builder. Given a project file, or nothing, it opens the editor\n"
                    "with that project.\n"
@@ -101,7 +144,8 @@ QString CommandLine::helpText(const QString &program)
                    "  --controller NAME     The controller to write to, by the name that \"Select\n"
                    "                        Controller\" shows. Needed when several controllers\n"
                    "                        are online; otherwise the only online one is used.\n"
-                   "  --help                Show this help.\n"
+                   "  -h, --help            Show this help.\n"
+                   "  -v, --version         Show the program's version.\n"
                    "\n"
                    "Exit status of --deploy:\n"
                    "  0    the project is on the controller\n"
@@ -128,6 +172,9 @@ int CommandLine::run(int argc, char **argv)
     switch (commandLine.action()) {
     case ShowHelp:
         std::fputs(qPrintable(helpText(program)), stdout);
+        return Succeeded;
+    case ShowVersion:
+        std::printf("%s %s\n", qPrintable(program), ZANTIRO_VERSION);
         return Succeeded;
     case Deploy: {
         CommandDeploy deploy(commandLine.projectFile(), commandLine.controllerName());

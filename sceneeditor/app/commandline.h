@@ -8,7 +8,7 @@
 class CommandLine
 {
 public:
-    enum Action { OpenEditor, ShowHelp, Deploy, Invalid };
+    enum Action { OpenEditor, ShowHelp, ShowVersion, Deploy, Invalid };
 
     // The exit statuses of the commands; scripts rely on the numbers, the help lists them.
     enum Status {

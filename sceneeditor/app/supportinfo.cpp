@@ -30,7 +30,7 @@ QString SupportInfo::gettingStartedPage() const
 
 QString SupportInfo::logFilePath() const
 {
-    return QDir::current().absoluteFilePath(QStringLiteral("debugLog.txt"));
+    return debugLogPath();
 }
 
 QVariantMap SupportInfo::logTail(const QString &path, int maxLines) const

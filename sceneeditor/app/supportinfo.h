@@ -21,7 +21,7 @@ public:
     QString qtVersion() const;
     QString gettingStartedPage() const;
 
-    // The absolute path of debugLog.txt, which the log writes into the working directory.
+    // The absolute path of the debugLog.txt the log writes to.
     Q_INVOKABLE QString logFilePath() const;
     // The last lines of a log file: {"lines": [...], "error": ""}, or an error text the user
     // can read when the file cannot be opened.

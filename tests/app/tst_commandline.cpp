@@ -31,10 +31,22 @@ private slots:
         QTest::newRow("two files") << QStringList{"a.zpr", "b.zpr"} << false << editor << ""
                                    << ""
                                    << "";
+        // Any other "-" argument is an option, refused when unknown, not a project to open.
         QTest::newRow("a file whose name starts like the option")
-                << QStringList{"--deployment.zpr"} << false << editor << ""
+                << QStringList{"--deployment.zpr"} << true << invalid << ""
+                << ""
+                << "Unknown option 'deployment.zpr'.";
+        QTest::newRow("an unknown option alone") << QStringList{"-x"} << true << invalid << ""
+                                                 << ""
+                                                 << "Unknown option 'x'.";
+        QTest::newRow("Qt's own options and their values")
+                << QStringList{"-platform", "-xcb", "--style=Fusion", "-reverse", "show.zpr"}
+                << false << editor << ""
                 << ""
                 << "";
+        QTest::newRow("a file after a path") << QStringList{"./-x.zpr"} << false << editor << ""
+                                             << ""
+                                             << "";
         QTest::newRow("options after --")
                 << QStringList{"--", "--deploy", "a.zpr"} << false << editor << ""
                 << ""
@@ -42,6 +54,17 @@ private slots:
         QTest::newRow("help") << QStringList{"--help"} << true << int(CommandLine::ShowHelp) << ""
                               << ""
                               << "";
+        QTest::newRow("short help") << QStringList{"-h"} << true << int(CommandLine::ShowHelp) << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("version") << QStringList{"--version"} << true
+                                 << int(CommandLine::ShowVersion) << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("short version")
+                << QStringList{"-v"} << true << int(CommandLine::ShowVersion) << ""
+                << ""
+                << "";
         QTest::newRow("help wins") << QStringList{"--deploy", "a.zpr", "--help"} << true
                                    << int(CommandLine::ShowHelp) << ""
                                    << ""

@@ -82,13 +82,42 @@ private slots:
         QVERIFY(readLog(m_dir.path()).contains(text.toLocal8Bit()));
     }
 
-    void unwritableLogLosesTheMessageQuietly()
+    // A working folder that cannot take the log sends it to the user's state folder, and the
+    // support window names that file.
+    void unwritableFolderLogsIntoTheStateFolder()
     {
+        QTemporaryDir state;
+        qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
         QDir(m_dir.path()).mkdir(QStringLiteral("debugLog.txt")); // a folder cannot be appended to
         QMessageLogContext context;
-        logMessageHandler(QtWarningMsg, context, QStringLiteral("lost"));
-        QVERIFY(QFileInfo(m_dir.path() + QStringLiteral("/debugLog.txt")).isDir());
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("kept"));
+        const QString fallback = state.path() + QStringLiteral("/sceneeditor/debugLog.txt");
+        QCOMPARE(debugLogPath(), fallback);
+        QVERIFY(readLog(state.path() + QStringLiteral("/sceneeditor"))
+                        .startsWith("Warning: kept ("));
         QDir(m_dir.path()).rmdir(QStringLiteral("debugLog.txt"));
+        qunsetenv("XDG_STATE_HOME");
+        QCOMPARE(debugLogPath(), m_dir.path() + QStringLiteral("/debugLog.txt"));
+    }
+
+    void aLargeLogIsMovedAsideOnce()
+    {
+        const QString path = m_dir.path() + QStringLiteral("/debugLog.txt");
+        const QString old = m_dir.path() + QStringLiteral("/debugLog.old.txt");
+        QFile::remove(old);
+        {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            big.resize(5 * 1024 * 1024);
+        }
+        QMessageLogContext context;
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("fresh"));
+        QVERIFY(readLog(m_dir.path()).startsWith("Warning: fresh ("));
+        QCOMPARE(QFileInfo(old).size(), qint64(5 * 1024 * 1024));
+        // A small log is appended to, never rotated.
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("again"));
+        QCOMPARE(readLog(m_dir.path()).count("Warning:"), 2);
+        QVERIFY(QFile::remove(old));
     }
 
     void fatalWritesItsLineAndAborts()
@@ -98,6 +127,7 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fatal-child")});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(child.readAllStandardError().contains("sceneeditor: the end\n"));
         const QByteArray log = readLog(m_dir.path());
         QVERIFY2(log.startsWith("Fatal: the end ("), log.constData());
         QVERIFY(!log.contains("after the end"));

@@ -130,6 +130,51 @@ private slots:
         QCOMPARE(run.reports, 0);
     }
 
+    void theTerminalGetsItsAnswer_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString version = QStringLiteral("sceneeditor " ZANTIRO_TEST_VERSION "\n");
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << version << "";
+        QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage: sceneeditor [PROJECT.zpr]\n"
+                            << "";
+        QTest::newRow("unknown option")
+                << QStringList{"--frobnicate", "show.zpr"} << 2 << ""
+                << "sceneeditor: Unknown option 'frobnicate'.\nTry 'sceneeditor --help'.\n";
+    }
+    void theTerminalGetsItsAnswer()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        Run run;
+        start(TestPlugins, arguments, {}, run);
+        QCOMPARE(run.status, status);
+        QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
+        QCOMPARE(run.err, err);
+    }
+
+    // The editor without a display says why on the terminal, not only in its log, and fails.
+    void aStartWithoutADisplayTellsWhy()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(m_dir.path());
+        process.start(m_testProgram, QStringList());
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0);
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(err.contains("sceneeditor: ") && err.contains("display"), err.constData());
+    }
+
     void aFailureExitsWithItsStatusAndMessage_data()
     {
         QTest::addColumn<Plugins>("plugins");
