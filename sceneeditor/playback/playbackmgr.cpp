@@ -44,8 +44,8 @@ void PlaybackMgr::playTimeline(Timeline *timeline)
     connect(m_current, &PlaybackTimer::stateChanged, this, &PlaybackMgr::onStateChanged);
     connect(m_current, &QObject::destroyed, this, &PlaybackMgr::onCurrentDestroyed);
     // One that is offline already plays no part: the preview runs on the computer alone.
-    Controller *selected = PluginLoader::instance()->selected();
-    m_previewController = selected && selected->online() ? selected : nullptr;
+    const Controller *selected = PluginLoader::instance()->selected();
+    m_onController = selected && selected->online();
     // The clock starts when the controller holds this very project.
     project->deployProject(false, true);
 }
@@ -81,14 +81,16 @@ void PlaybackMgr::onDeployCompleted(bool cancelled)
     if (!m_current)
         return;
     m_current->play();
-    if (m_current && m_previewController)
+    if (m_current && m_onController)
         m_controllerWatch.start();
 }
 
 void PlaybackMgr::checkController()
 {
-    if (!m_current || !m_previewController || Project::instance()->state() != Project::READY
-        || m_previewController->online())
+    if (!m_current || !m_onController || Project::instance()->state() != Project::READY)
+        return;
+    if (const Controller *selected = PluginLoader::instance()->selected();
+        selected && selected->online())
         return;
     m_current->stop();
     // The clock has released itself by telling its stop; this is for one that did not.
@@ -109,7 +111,7 @@ void PlaybackMgr::release()
         return;
     disconnect(m_current, nullptr, this, nullptr);
     m_current = nullptr;
-    m_previewController = nullptr;
+    m_onController = false;
     m_controllerWatch.stop();
 }
 
@@ -119,7 +121,7 @@ void PlaybackMgr::onCurrentDestroyed(QObject *clock)
     if (clock != m_current)
         return;
     m_current = nullptr;
-    m_previewController = nullptr;
+    m_onController = false;
     m_controllerWatch.stop();
     emit stateChanged(PlaybackTimer::STOPPED);
 }

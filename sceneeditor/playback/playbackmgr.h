@@ -3,10 +3,8 @@
 #include "playbacktimer.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
-class Controller;
 class Timeline;
 
 // The user interface's one way to play: chooses the clock of a timeline or of the scene, has
@@ -51,7 +49,9 @@ private:
     void onCurrentDestroyed(QObject *clock);
 
     PlaybackTimer *m_current = nullptr;
-    // The controller the preview plays on: the selected one, when it was online at the start.
-    QPointer<Controller> m_previewController;
+    // The preview plays on the selected controller too: it was online at the start. The
+    // clocks send to whichever is selected, so that is the one watched, also after a refresh
+    // of the controller list.
+    bool m_onController = false;
     QTimer m_controllerWatch;
 };
