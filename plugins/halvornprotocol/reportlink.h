@@ -12,6 +12,9 @@ public:
 
     // False: a deployment ends at once with "not connected".
     virtual bool connected() = 0;
+    // Asked after every second of a long wait, where no report would reveal a pulled cable:
+    // false ends the deployment there as "not connected".
+    virtual bool present() { return connected(); }
     // Negative when the report did not leave.
     virtual int writeReport(const unsigned char *report, int size) = 0;
     // The controller's time to store what it was sent.

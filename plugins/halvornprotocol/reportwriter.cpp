@@ -79,6 +79,10 @@ PluginError ReportWriter::sleepWithProgress(int ms,
         ++*chunks;
         if (!calcProgress) {
             m_link.sleepMilliseconds(chunk);
+            if (!m_link.present()) {
+                m_link.warn("The controller was disconnected while it stored the scene");
+                return PLUGIN_NOT_CONNECTED;
+            }
             const PluginError result = bumpProgress(progress);
             if (result != PLUGIN_OK)
                 return result;

@@ -49,7 +49,8 @@ public:
     // One step done; PLUGIN_CANCELLED when the user has asked to stop.
     VxOutputPluginInterface::PluginError bumpProgress(VxOutputPluginInterface::Progress *progress);
     // Sleeps ms in steps of at most a second, one progress step each, and counts the steps in
-    // chunks; the counting pass (calcProgress) only counts.
+    // chunks; the counting pass (calcProgress) only counts. A controller no longer present
+    // after a step ends the wait with PLUGIN_NOT_CONNECTED.
     VxOutputPluginInterface::PluginError sleepWithProgress(
             int ms, VxOutputPluginInterface::Progress *progress, bool calcProgress, int *chunks);
     VxOutputPluginInterface::PluginError writeEvents(const std::vector<uint8_t> &records);

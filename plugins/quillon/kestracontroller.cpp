@@ -100,6 +100,19 @@ bool KestraController::connected()
     return m_device != nullptr;
 }
 
+bool KestraController::present()
+{
+    if (!m_device)
+        return false;
+    bool listed = false;
+    hid_device_info *devices = hid_enumerate(VendorId, ProductId);
+    for (hid_device_info *device = devices; device && !listed; device = device->next)
+        listed = device->vendor_id == VendorId && device->product_id == ProductId
+                 && device->serial_number && m_serial == device->serial_number;
+    hid_free_enumeration(devices);
+    return listed;
+}
+
 int KestraController::writeReport(const unsigned char *report, int size)
 {
     if (!m_device)

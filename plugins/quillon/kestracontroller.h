@@ -47,6 +47,9 @@ private:
             Halvorn::ReportWriter::Command command, int index, const char *message);
 
     bool connected() override;
+    // Listed by a fresh enumeration: an unplugged device leaves the list at once, while its
+    // open handle goes on accepting nothing without saying so until the next write.
+    bool present() override;
     int writeReport(const unsigned char *report, int size) override;
     void sleepMilliseconds(int milliseconds) override;
     void warn(const std::string &message) override;

@@ -23,6 +23,7 @@ namespace {
 int g_signalPipe[2] = {-1, -1};
 struct sigaction g_previousInt;
 struct sigaction g_previousTerm;
+struct sigaction g_previousHup;
 struct sigaction g_previousPipe;
 
 void onSignal(int signal)
@@ -75,6 +76,8 @@ CommandDeploy::CommandDeploy(const QString &projectFile,
         action.sa_flags = SA_RESTART | SA_RESETHAND;
         sigaction(SIGINT, &action, &g_previousInt);
         sigaction(SIGTERM, &action, &g_previousTerm);
+        // A closed terminal or a dropped ssh session: the same cancel, report and status.
+        sigaction(SIGHUP, &action, &g_previousHup);
         // A reader of the progress that goes away (| head) must not end the program half way
         // through writing the controller.
         struct sigaction ignore = {};
@@ -90,6 +93,7 @@ CommandDeploy::~CommandDeploy()
         return;
     sigaction(SIGINT, &g_previousInt, nullptr);
     sigaction(SIGTERM, &g_previousTerm, nullptr);
+    sigaction(SIGHUP, &g_previousHup, nullptr);
     sigaction(SIGPIPE, &g_previousPipe, nullptr);
     delete m_signalNotifier;
     ::close(g_signalPipe[0]);

@@ -9,7 +9,7 @@ class QSocketNotifier;
 
 // Deploys a project file from the command line, without a window: loads it, picks the
 // controller, writes the project onto it through the project's own deployment and reports the
-// progress on the terminal. Ctrl+C cancels the deployment.
+// progress on the terminal. Ctrl+C, SIGTERM and SIGHUP cancel the deployment.
 class CommandDeploy : public QObject
 {
     Q_OBJECT

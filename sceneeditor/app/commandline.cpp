@@ -158,8 +158,8 @@ QString CommandLine::helpText(const QString &program)
                    "  7    the controller called NAME is offline\n"
                    "  8    the project's audio is larger than the controller's audio memory;\n"
                    "       nothing was written\n"
-                   "  130  interrupted (Ctrl+C): the deployment was cancelled and the controller\n"
-                   "       may hold part of the project\n")
+                   "  130  interrupted (Ctrl+C, SIGTERM, SIGHUP): the deployment was cancelled\n"
+                   "       and the controller may hold part of the project\n")
             .arg(program);
 }
 

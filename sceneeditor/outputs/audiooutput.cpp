@@ -66,7 +66,7 @@ AudioOutput::~AudioOutput()
 
 AudioPlayer *AudioOutput::player()
 {
-    // Controller-side audio outputs never play: they get no player until something asks.
+    // Controller-side outputs and loaded projects get no player until something plays.
     if (!m_player)
         setPlayer(new MediaAudioPlayer());
     return m_player;
@@ -134,10 +134,14 @@ void AudioOutput::loadFile(const QString &file)
         OUTPUT_LOG() << "Not playing " << file << ": " << problem;
         errorHolder()->addError(ErrorHolder::FAILED_TO_LOAD_AUDIO,
                                 QStringLiteral("Unable to play the audio file ") + file);
-        player()->setMedia(QUrl());
+        if (m_player)
+            m_player->setMedia(QUrl());
         return;
     }
-    player()->setMedia(QUrl::fromLocalFile(file));
+    // Loading makes no player: a media player opens the sound system, which may not be there
+    // (a deployment from the command line) and has crashed in it. The first play makes one.
+    if (m_player)
+        m_player->setMedia(QUrl::fromLocalFile(file));
 }
 
 void AudioOutput::setStartTime(int startTime)
@@ -286,8 +290,8 @@ void AudioOutput::onMediaStateChanged(QMediaPlayer::MediaStatus status)
             QMetaObject::invokeMethod(
                     this,
                     [this, file = m_file] {
-                        if (file == m_file)
-                            player()->setMedia(QUrl::fromLocalFile(file));
+                        if (file == m_file && m_player)
+                            m_player->setMedia(QUrl::fromLocalFile(file));
                     },
                     Qt::QueuedConnection);
         } else if (m_loadAttempts == maxLoadAttempts) {

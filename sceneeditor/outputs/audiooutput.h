@@ -43,7 +43,8 @@ public:
     int loadAttempts() const { return m_loadAttempts; }
     AudioCacheEntry *cacheEntry() const { return m_cacheEntry; }
 
-    // The player, made on first use. Tests hand over a stand-in; the output owns it.
+    // The player, made on first use (a play, never a load). Tests hand over a stand-in; the
+    // output owns it.
     AudioPlayer *player();
     void setPlayer(AudioPlayer *player);
 

@@ -1,5 +1,7 @@
 #include "playbackmgr.h"
 
+#include "controller/controller.h"
+#include "controller/pluginloader.h"
 #include "project/project.h"
 #include "project/timeline.h"
 #include "sceneplayback.h"
@@ -14,6 +16,8 @@ PlaybackMgr *PlaybackMgr::instance()
 PlaybackMgr::PlaybackMgr()
 {
     connect(Project::instance(), &Project::deployCompleted, this, &PlaybackMgr::onDeployCompleted);
+    m_controllerWatch.setInterval(controllerPollInterval);
+    connect(&m_controllerWatch, &QTimer::timeout, this, &PlaybackMgr::checkController);
 }
 
 PlaybackTimer::PlaybackState PlaybackMgr::state() const
@@ -39,6 +43,9 @@ void PlaybackMgr::playTimeline(Timeline *timeline)
     emit stateChanged(m_current->state());
     connect(m_current, &PlaybackTimer::stateChanged, this, &PlaybackMgr::onStateChanged);
     connect(m_current, &QObject::destroyed, this, &PlaybackMgr::onCurrentDestroyed);
+    // One that is offline already plays no part: the preview runs on the computer alone.
+    const Controller *selected = PluginLoader::instance()->selected();
+    m_onController = selected && selected->online();
     // The clock starts when the controller holds this very project.
     project->deployProject(false, true);
 }
@@ -65,10 +72,30 @@ void PlaybackMgr::onDeployCompleted(bool cancelled)
 {
     if (!m_current)
         return;
-    if (cancelled)
+    if (cancelled) {
         m_current->stop();
-    else
-        m_current->play();
+        return;
+    }
+    // Unplugged while the scene was written: the preview never starts.
+    checkController();
+    if (!m_current)
+        return;
+    m_current->play();
+    if (m_current && m_onController)
+        m_controllerWatch.start();
+}
+
+void PlaybackMgr::checkController()
+{
+    if (!m_current || !m_onController || Project::instance()->state() != Project::READY)
+        return;
+    if (const Controller *selected = PluginLoader::instance()->selected();
+        selected && selected->online())
+        return;
+    m_current->stop();
+    // The clock has released itself by telling its stop; this is for one that did not.
+    release();
+    emit previewStopped(tr("The controller was disconnected; the preview stopped."));
 }
 
 void PlaybackMgr::onStateChanged(PlaybackTimer::PlaybackState state)
@@ -84,6 +111,8 @@ void PlaybackMgr::release()
         return;
     disconnect(m_current, nullptr, this, nullptr);
     m_current = nullptr;
+    m_onController = false;
+    m_controllerWatch.stop();
 }
 
 void PlaybackMgr::onCurrentDestroyed(QObject *clock)
@@ -92,5 +121,7 @@ void PlaybackMgr::onCurrentDestroyed(QObject *clock)
     if (clock != m_current)
         return;
     m_current = nullptr;
+    m_onController = false;
+    m_controllerWatch.stop();
     emit stateChanged(PlaybackTimer::STOPPED);
 }

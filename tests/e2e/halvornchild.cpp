@@ -4,9 +4,11 @@
 //   HALVORN_CHILD_DEVICES           serial numbers of the attached devices, comma separated
 //   HALVORN_CHILD_FAIL_WRITES_AFTER writes 1..n succeed, every later one fails (cable pulled)
 //   HALVORN_CHILD_PLUGIN            the QuillonPlugin library the program will load
-//   HALVORN_CHILD_INTERRUPT_AT_WAIT the process gets SIGINT at this wait of the plug-in (1 =
+//   HALVORN_CHILD_INTERRUPT_AT_WAIT the process gets a signal at this wait of the plug-in (1 =
 //   first);
 //                                   every later wait takes 20 ms
+//   HALVORN_CHILD_SIGNAL            that signal: INT (the default), TERM or HUP
+//   HALVORN_CHILD_UNPLUG_AT_WAIT    every device is pulled out at this wait of the plug-in
 //   HALVORN_CHILD_REPORTS           file written at exit: "waits <count> <milliseconds>", then
 //                                   "report <serial> <65 bytes in hex>" for every accepted
 //                                   report, then "error <serial> <text>" for protocol errors
@@ -56,14 +58,25 @@ __attribute__((constructor)) void setUpChild()
         std::abort();
     const int interruptAt = qEnvironmentVariableIntValue("HALVORN_CHILD_INTERRUPT_AT_WAIT", &ok);
     if (ok) {
-        recorder.setCallback([interruptAt](int) {
+        const QByteArray name = qgetenv("HALVORN_CHILD_SIGNAL");
+        const int signal = name == "HUP" ? SIGHUP : name == "TERM" ? SIGTERM : SIGINT;
+        recorder.setCallback([interruptAt, signal](int) {
             const int count = int(Halvorn::WaitRecorder::instance().waits().size());
             // The program cancels on its own thread; later waits last a little, as real ones
             // would, so that the cancel lands within the deployment instead of after it.
             if (count == interruptAt)
-                ::kill(::getpid(), SIGINT);
+                ::kill(::getpid(), signal);
             else if (count > interruptAt)
                 ::usleep(20000);
+        });
+    }
+    const int unplugAt = qEnvironmentVariableIntValue("HALVORN_CHILD_UNPLUG_AT_WAIT", &ok);
+    if (ok) {
+        recorder.setCallback([unplugAt, devices](int) {
+            if (int(Halvorn::WaitRecorder::instance().waits().size()) != unplugAt)
+                return;
+            for (const Halvorn::DeviceEntry &device : devices)
+                Halvorn::Emulator::instance().unplug(device.serial);
         });
     }
     // Registered after the emulator and the recorder exist, so it runs before they go.

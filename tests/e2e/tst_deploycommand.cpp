@@ -2,6 +2,7 @@
 // emulated Halvorn behind the shipped QuillonPlugin (preloaded into the child, see
 // halvornchild.cpp) or against the test plug-in, checking the exit status, the messages and
 // what the controller stores.
+#include "audio/audioplayer.h"
 #include "audio/wavfile.h"
 #include "controller/pluginloader.h"
 #include "controller/testplugin/testpluginfolder.h"
@@ -248,6 +249,16 @@ private slots:
                 << (one + QStringList{QStringLiteral("HALVORN_CHILD_INTERRUPT_AT_WAIT=2")}) << 130
                 << "The deployment was cancelled. The controller may hold part of the project."
                 << -1;
+        for (const char *signal : {"HUP", "TERM"})
+            QTest::addRow("interrupted by SIG%s", signal)
+                    << Quillon << QStringList{deploy, project}
+                    << (one
+                        + QStringList{QStringLiteral("HALVORN_CHILD_INTERRUPT_AT_WAIT=2"),
+                                      QStringLiteral("HALVORN_CHILD_SIGNAL=") + signal})
+                    << 130
+                    << "The deployment was cancelled. The controller may hold part of the "
+                       "project."
+                    << -1;
         QTest::newRow("no project file named")
                 << Quillon << QStringList{deploy} << one << 2
                 << "Missing value after '--deploy'.\nTry 'sceneeditor --help'." << 0;
@@ -337,6 +348,44 @@ private slots:
             }
         }
         QCOMPARE(lastPercent, 100);
+    }
+
+    // Pulled out during the 50 s clear: the very next poll of the bus ends the deployment,
+    // with nothing sent after the clearing commands.
+    void anUnpluggedControllerEndsTheDeploymentAtTheNextPoll()
+    {
+        Run run;
+        start(Quillon,
+              {QStringLiteral("--deploy"), m_project},
+              {QStringLiteral("HALVORN_CHILD_DEVICES=HV-CLI-1"),
+               QStringLiteral("HALVORN_CHILD_UNPLUG_AT_WAIT=5")},
+              run);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.err.trimmed(),
+                 QStringLiteral("sceneeditor: The controller is not connected."));
+        QCOMPARE(run.waits, 5);
+        QCOMPARE(run.reports, 3);
+    }
+
+    // What the command loads opens no sound system: its outputs have no media player.
+    void loadingTheProjectMakesNoMediaPlayer()
+    {
+        Project *project = Project::instance();
+        project->setLocalFilename(m_project);
+        QVERIFY(project->load());
+        int tracks = 0;
+        for (Timeline *timeline : project->timelineList()) {
+            for (auto *output : timeline->outputList()) {
+                if (auto *track = qobject_cast<AudioOutput *>(output)) {
+                    ++tracks;
+                    QVERIFY(!track->file().isEmpty());
+                    QVERIFY(track->findChildren<AudioPlayer *>().isEmpty());
+                }
+            }
+        }
+        QVERIFY(tracks > 0);
     }
 
     // Last: it takes the sound out of the show. With a sound the audio libraries happen to

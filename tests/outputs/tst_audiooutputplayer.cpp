@@ -60,6 +60,8 @@ private slots:
         text.write(QByteArray("these are not samples\n").repeated(100));
         text.close();
         auto output = makeAudio();
+        // Made as the first play makes it; a load alone opens no player.
+        QVERIFY(output->player());
         output->setFile(path);
         QTRY_VERIFY_WITH_TIMEOUT(output->errorHolder()->hasError(ErrorHolder::FAILED_TO_LOAD_AUDIO),
                                  20000);

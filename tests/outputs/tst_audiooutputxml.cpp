@@ -94,6 +94,31 @@ private slots:
                  qPrintable(text));
     }
 
+    // A media player opens the sound system; reading a project must not, and the player made
+    // for the first play still gets the file and the volume that were read.
+    void readingMakesNoPlayer()
+    {
+        auto source = makeAudio();
+        source->setFile(m_file);
+        source->setVolume(35);
+        const QString text = written(*source);
+
+        AudioOutput copy(QStringLiteral("Audio"), 0, nullptr, true, nullptr);
+        readInto(copy, text);
+        QCOMPARE(copy.file(), m_file);
+        QVERIFY(copy.findChildren<AudioPlayer *>().isEmpty());
+        QVERIFY(copy.findChildren<QMediaPlayer *>().isEmpty());
+        copy.stop();
+        copy.pause();
+        copy.playAt(copy.endTime() + 1000);
+        QVERIFY(copy.findChildren<AudioPlayer *>().isEmpty());
+
+        auto *player = new FakeAudioPlayer();
+        copy.setPlayer(player);
+        QCOMPARE(player->media, QList<QUrl>{QUrl::fromLocalFile(m_file)});
+        QCOMPARE(player->volume, 35);
+    }
+
     void roundTripRestoresFileTimesAndVolume()
     {
         // Decoded already: the reader's times must win over the duration learnt on the way.

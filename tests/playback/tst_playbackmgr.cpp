@@ -189,6 +189,66 @@ private slots:
         QCOMPARE(project->playback()->state(), PlaybackTimer::STOPPED);
     }
 
+    // Pulled out while the preview plays or pauses: the next poll stops it and tells why,
+    // once.
+    void aControllerThatGoesAwayStopsThePreview_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("playing") << false;
+        QTest::newRow("paused") << true;
+    }
+    void aControllerThatGoesAwayStopsThePreview()
+    {
+        QFETCH(bool, paused);
+        startAndWait(timeline(0));
+        QVERIFY(m_manager->controllerWatch().isActive());
+        QCOMPARE(m_manager->controllerWatch().interval(), PlaybackMgr::controllerPollInterval);
+        QSignalSpy stopped(m_manager, &PlaybackMgr::previewStopped);
+        m_manager->checkController();
+        QCOMPARE(m_manager->state(), PlaybackTimer::PLAYING);
+        if (paused)
+            m_manager->pause();
+
+        TestPluginFolder::configure(TestPluginFolder::halvorn("Halvorn", false));
+        m_manager->checkController();
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(stopped.at(0).at(0).toString(),
+                 QStringLiteral("The controller was disconnected; the preview stopped."));
+        QVERIFY(!m_manager->currentClock());
+        QCOMPARE(m_manager->state(), PlaybackTimer::STOPPED);
+        QCOMPARE(timeline(0)->playback()->state(), PlaybackTimer::STOPPED);
+        QVERIFY(!m_manager->controllerWatch().isActive());
+        m_manager->checkController();
+        QCOMPARE(stopped.count(), 1);
+    }
+
+    void unpluggedWhileThePreviewIsWrittenItNeverStarts()
+    {
+        Project *project = Project::instance();
+        QSignalSpy stopped(m_manager, &PlaybackMgr::previewStopped);
+        QVERIFY(m_folder.holdNextScene(QStringLiteral("plugin.so")));
+        m_manager->playTimeline(timeline(1));
+        QVERIFY(m_folder.waitHeld(QStringLiteral("plugin.so"), 10000));
+        TestPluginFolder::configure(TestPluginFolder::halvorn("Halvorn", false));
+        m_folder.release(QStringLiteral("plugin.so"));
+        QTRY_COMPARE(project->state(), Project::READY);
+        QCOMPARE(stopped.count(), 1);
+        QVERIFY(!m_manager->currentClock());
+        QCOMPARE(timeline(1)->playback()->state(), PlaybackTimer::STOPPED);
+        QVERIFY(!m_calls->take().contains(QStringLiteral("playTimeline")));
+    }
+
+    void aControllerOfflineFromTheStartLeavesThePreviewToTheComputer()
+    {
+        TestPluginFolder::configure(TestPluginFolder::halvorn("Halvorn", false));
+        QSignalSpy stopped(m_manager, &PlaybackMgr::previewStopped);
+        startAndWait(timeline(0));
+        QVERIFY(!m_manager->controllerWatch().isActive());
+        m_manager->checkController();
+        QCOMPARE(stopped.count(), 0);
+        QCOMPARE(m_manager->state(), PlaybackTimer::PLAYING);
+    }
+
 private:
     Timeline *timeline(int position) const
     {

@@ -265,6 +265,20 @@ Item {
             verify(!item("DeployButton").enabled);
         }
 
+        function test_anUnpluggedControllerStopsThePreviewWithANotice() {
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            PlaybackMgr.playScene();
+            tryCompare(PlaybackMgr, "state", 2); // playing, once written for the preview
+            PlaybackMgr.checkController();
+            compare(PlaybackMgr.state, 2);
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", false));
+            PlaybackMgr.checkController();
+            compare(PlaybackMgr.state, 0);
+            tryCompare(item("QuietNotice"), "visible", true);
+            compare(item("QuietNoticeText").text,
+                    "The controller was disconnected; the preview stopped.");
+        }
+
         function test_deploymentDimsAndShowsProgress() {
             ProjectModel.state = ProjectModel.DEPLOYING;
             verify(item("DimmingLayer").visible);

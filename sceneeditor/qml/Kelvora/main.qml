@@ -227,6 +227,11 @@ Item {
         }
     }
 
+    Connections {
+        target: PlaybackMgr
+        function onPreviewStopped(reason) { notice.show(reason); }
+    }
+
     LazyDialog {
         id: newProjectQuestion
         objectName: "NewProjectQuestion"

@@ -328,6 +328,45 @@ private slots:
         verifyEndedOnce(progress);
     }
 
+    // The cable pulled during one of the clearing waits, where no report goes out for up to
+    // 50 s: the poll after that very wait ends the deployment, before any later wait or report.
+    void unpluggedDuringAWait_data()
+    {
+        QTest::addColumn<bool>("sendAudio");
+        QTest::addColumn<bool>("forPlayback");
+        QTest::addColumn<int>("unplugAtWait");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("first second of the clear") << true << false << 1 << 1;
+        QTest::newRow("in the 50 s clear of the audio") << true << false << 10 << 3;
+        QTest::newRow("at the last second of the audio clear") << true << false << 51 << 3;
+        QTest::newRow("in the 8 s clear of a deployment") << false << false << 4 << 3;
+        QTest::newRow("in the 8 s clear of a preview") << false << true << 9 << 3;
+    }
+    void unpluggedDuringAWait()
+    {
+        QFETCH(bool, sendAudio);
+        QFETCH(bool, forPlayback);
+        QFETCH(int, unplugAtWait);
+        QFETCH(int, writes);
+        QuillonFixture fixture;
+        Scene scene;
+        scene.timelines.push_back(SceneBuilder::timeline(1000, {SceneBuilder::digital(0, {1})}));
+        int seen = 0;
+        WaitRecorder::instance().setCallback([&](int) {
+            if (++seen == unplugAtWait)
+                Emulator::instance().unplug(QuillonFixture::Serial);
+        });
+        RecordingProgress progress;
+        QTest::ignoreMessage(QtWarningMsg,
+                             "The controller was disconnected while it stored the scene");
+        QCOMPARE(fixture.deploy(scene, sendAudio, forPlayback, progress), PLUGIN_NOT_CONNECTED);
+        verifyEndedOnce(progress);
+        QCOMPARE(int(WaitRecorder::instance().waits().size()), unplugAtWait);
+        QCOMPARE(Emulator::instance().writeAttempts(), writes);
+        QCOMPARE(Emulator::instance().refusedWrites(), 0);
+        WaitRecorder::instance().clear();
+    }
+
     void transitionTableLimit_data()
     {
         QTest::addColumn<int>("entries");

@@ -104,6 +104,9 @@ void *Emulator::enumerate()
     hid_device_info *first = nullptr;
     hid_device_info **next = &first;
     for (const DeviceEntry &device : m_devices) {
+        // A device that was pulled out is gone from the bus.
+        if (isUnplugged(device.serial))
+            continue;
         auto *info = static_cast<hid_device_info *>(std::calloc(1, sizeof(hid_device_info)));
         info->path = strdup(("/dev/hidraw-emulated-" + narrow(device.serial)).c_str());
         info->vendor_id = device.vendorId;

@@ -42,7 +42,8 @@ public:
     void setDevices(const std::vector<DeviceEntry> &devices);
     // Writes 1..n succeed, every later one returns -1 (the cable pulled); negative: never fail.
     void failWritesAfter(int n);
-    // The device stops answering: writes and serial number queries on its handles fail.
+    // The device is pulled out: the enumeration no longer lists it, and writes and serial
+    // number queries on its handles fail.
     void unplug(const std::wstring &serial);
 
     // Calls in order: "enumerate", "free enumeration", "open <serial>", "open <serial> failed",
