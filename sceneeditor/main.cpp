@@ -18,6 +18,9 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(logMessageHandler);
     if (CommandLine::asksForCommand(argc, argv))
         return CommandLine::run(argc, argv);
+    // Sharp on dense screens: logical sizes scale with the screen, images come at @2x.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Segoe UI"), 9));
     // Docks and task bars find the desktop entry, and with it the program's icon and name.

@@ -132,6 +132,14 @@ private slots:
                 drawn = qAlpha(argb.pixel(column, row)) > 0;
         }
         QVERIFY2(drawn, qPrintable(name + " is fully transparent"));
+
+        // Its twin for screens of twice the density: the same drawing, twice the pixels.
+        QString twinName = name;
+        twinName.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+        const QImage twin(skin(twinName));
+        QVERIFY2(!twin.isNull(), qPrintable(twinName + " is missing"));
+        QVERIFY(qAbs(twin.width() - 2 * image.width()) <= 1);
+        QVERIFY(qAbs(twin.height() - 2 * image.height()) <= 1);
     }
 
     // Sizes the screens' layout is built around.
