@@ -156,25 +156,26 @@ Item {
             compare(handle.x, 750);
         }
 
-        function test_modelRangeMovesHandleToCeiling() {
+        function test_modelRangeMovesHandleToTheRealEnd() {
             var view = createView();
             var handle = named(view, "RangeHandle");
             ProjectModel.timelines[0].rightRange = 7320;
             compare(view.rightRange, 7320);
             compare(view.ruler.rightRangeMs, 7320);
-            compare(handle.x, 750);
+            compare(handle.x, 732);
             compare(ProjectModel.timelines[0].rightRange, 7320, "showing it changes nothing");
             view.scaleSlider.zoomIn();
             compare(view.timeScale, 1.4);
-            compare(handle.x, 750 * 1.4);
+            compare(handle.x, 732 * 1.4);
         }
 
-        function test_rulerClickMovesTheEnd() {
+        function test_rulerClickSeeksAndKeepsTheLength() {
             var view = createView();
             var area = named(view, "RulerClickArea");
             mouseClick(area, 430, area.height - 4);
-            compare(ProjectModel.timelines[0].rightRange, 4500);
-            compare(named(view, "RangeHandle").x, 450);
+            compare(Number(ProjectModel.timelines[0].playback.time), 4300);
+            compare(ProjectModel.timelines[0].rightRange, 10000);
+            compare(named(view, "RangeHandle").x, 1000);
         }
 
         function test_wheelZooms_data() {
@@ -186,7 +187,8 @@ Item {
 
         function test_wheelZooms(data) {
             var view = createView();
-            mouseWheel(named(view, "TrackArea"), 300, 100, 0, data.delta);
+            mouseWheel(named(view, "TrackArea"), 300, 100, 0, data.delta, Qt.NoButton,
+                       Qt.ControlModifier);
             compare(view.timeScale, data.scale);
             compare(view.timeResolution, 500);
         }
