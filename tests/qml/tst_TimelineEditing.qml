@@ -342,6 +342,9 @@ Item {
             ProjectModel.undo();
             compare(values(digital, 20, 30), copiedDigital);
             compare(values(servo, 20, 30), copiedServo);
+            keyClick(Qt.Key_Escape);
+            compare(selection(digital), []);
+            compare(selection(servo), []);
         }
 
         function cellX(cell) {

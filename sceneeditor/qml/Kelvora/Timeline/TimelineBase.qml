@@ -261,6 +261,13 @@ Rectangle {
     color: "#e7e7e7"
 
     onRightRangeChanged: ruler.setRightRange(root.rightRange)
+    // Escape that no track took clears the selection of every track.
+    Keys.onEscapePressed: {
+        if (root.boxSelectable)
+            CellEdits.selectBox(root._tracks.map(function(t) { return t.model; }), [], 0, 0);
+        else
+            event.accepted = false;
+    }
     onCommentModelChanged: root._syncComments()
 
     Connections {
@@ -480,7 +487,10 @@ Rectangle {
         onZoomed: {
             scrollBar.setPosition(TimeMath.anchoredPosition(root._zoomAnchorTime, root._zoomViewX,
                                                             root.timeScale, root.timeResolution));
-            root._zoomedPosition = root.position;
+            // A view held at its start or end did not keep the time; the next zoom reads anew.
+            var kept = TimeMath.timeToX(root._zoomAnchorTime, root.timeScale, root.timeResolution)
+                    - root.position;
+            root._zoomedPosition = Math.abs(kept - root._zoomViewX) < 1 ? root.position : -1;
         }
         onFitRequested: root.zoomToFit()
     }
