@@ -81,9 +81,9 @@ Rectangle {
 
         Loader {
             id: loader
-            x: 24
+            x: 20
             y: root.height / 2 - 33
-            width: 90
+            width: 60
             active: false
             sourceComponent: ZTSlider {
                 objectName: "ServoSlider"

@@ -404,11 +404,11 @@ Rectangle {
         }
     }
 
-    // Over the labels, beside the track it belongs to.
+    // Over the label of the track it belongs to, clear of the label's settings button.
     ServoHoverSlider {
         id: hoverSlider
         x: 0
-        width: labelsView.width
+        width: 158
     }
 
     TimeSlider {
