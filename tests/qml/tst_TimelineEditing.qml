@@ -369,6 +369,11 @@ Item {
             mouseClick(content, cellX(11), 20);
             compare(selection(output), range(110, 10));
             compare(values(output, 0, 120), repeated(10, 120));
+            // It lies over the track's label, left of the strip and of the settings button.
+            var edge = panel.mapToItem(root.window, panel.width, 0);
+            verify(edge.x <= content.mapToItem(root.window, 0, 0).x);
+            var button = findChild(track.label, "DeviceSettingsButton");
+            verify(edge.x <= button.mapToItem(root.window, 0, 0).x, "the settings button is free");
         }
 
         function test_longTabNamesEndInAnEllipsis_data() {
