@@ -131,6 +131,19 @@ Item {
             verify(handle.visible && handle.width > 5);
         }
 
+        function test_theReadoutFollowsTheShownTab() {
+            var readout = findChild(root.window, "TimeReadout");
+            var tabs = findChild(root.window, "TabView");
+            timeline.playback.time = 2500;
+            compare(readout.text, "0:02.50");
+            tabs.currentIndex = 0;
+            verify(readout.visible);
+            compare(readout.text, TimeMath.clockText(Number(ProjectModel.playback.time)));
+            verify(readout.text !== "0:02.50");
+            tabs.currentIndex = 1;
+            compare(readout.text, "0:02.50");
+        }
+
         function test_theEndHandleShowsTheLengthWhileDragged() {
             var handle = findChild(view(), "RangeHandle");
             var readout = findChild(view(), "LengthReadout");

@@ -235,7 +235,7 @@ Item {
     Binding {
         target: toolBar.bottomToolBar
         property: "playTime"
-        value: root._shownView && root._shownView.seekable ? root._shownView.playTime : -1
+        value: root._shownView && root._shownView.hasClock ? root._shownView.playTime : -1
     }
 
     EditShortcuts {

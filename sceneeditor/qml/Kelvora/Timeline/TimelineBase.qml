@@ -37,6 +37,7 @@ Rectangle {
     readonly property bool seekable: ruler.handleVisible && root._clock !== null
     // Whether Shift+Alt and a drag select cells across tracks.
     property bool boxSelectable: false
+    readonly property bool hasClock: root._clock !== null
     readonly property int playTime: root._clock ? root._clock.time : 0
     readonly property var _clock: root.model && root.model.playback ? root.model.playback : null
     // Where on screen the next zoom keeps its time, or -1 for the play-head.
