@@ -3,6 +3,9 @@
 #include "outputs/slicedoutput.h"
 
 #include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -104,37 +107,51 @@ void TimelineSlices::paint(QPainter *painter)
     const SliceRow &slices = output->row();
     const bool labels = m_timeScale >= 0.6;
 
+    // The timeline may end inside a cell: that cell is drawn as far as its slices go.
+    const qint64 rangeSlices = (qint64(m_rightRange) + SlicedOutput::sliceLength - 1)
+                               / SlicedOutput::sliceLength;
+    const qint64 endSlice = std::min<qint64>(slices.size(), rangeSlices);
     float sum = 0.0f;
+    int counted = 0;
     bool anySelected = false;
     // Scrolled before the start: cells that begin before slice 0 hold no slices to show.
     bool beforeStart = false;
+    auto drawUpTo = [&](qint64 cell, int count) {
+        if (!beforeStart && counted > 0) {
+            const float average = sum / float(counted);
+            const double width = double(cellWidth) * count / slicesPerCell;
+            const QRectF rect(double(cell * cellWidth - offset), 0.0, width, height());
+            drawCell(painter, average, anySelected, rect);
+            painter->setPen(
+                    QColor(average != 0.0f ? QStringLiteral("white") : QStringLiteral("grey")));
+            if (labels && width >= std::min(30.0, double(cellWidth)))
+                painter->drawText(rect, Qt::AlignCenter, labelFor(average));
+        }
+        sum = 0.0f;
+        counted = 0;
+        anySelected = false;
+        beforeStart = false;
+    };
     for (qint64 k = 0;; ++k) {
         const qint64 cell = k / slicesPerCell;
         const qint64 position = k % slicesPerCell;
         const qint64 slice = firstSlice + k;
-        if (double(cell) > lastCell || slice > m_rightRange || slice >= slices.size())
+        if (double(cell) > lastCell)
             break;
+        if (slice >= endSlice) {
+            if (position > 0)
+                drawUpTo(cell, int(position));
+            break;
+        }
         if (slice < 0) {
             beforeStart = true;
         } else {
             sum += float(slices.value(int(slice)));
             anySelected = anySelected || slices.selected(int(slice));
+            ++counted;
         }
-        if (position != slicesPerCell - 1)
-            continue;
-
-        if (!beforeStart) {
-            const float average = sum / float(slicesPerCell);
-            const QRectF rect(double(cell * cellWidth - offset), 0.0, cellWidth, height());
-            drawCell(painter, average, anySelected, rect);
-            painter->setPen(
-                    QColor(average != 0.0f ? QStringLiteral("white") : QStringLiteral("grey")));
-            if (labels)
-                painter->drawText(rect, Qt::AlignCenter, labelFor(average));
-        }
-        sum = 0.0f;
-        anySelected = false;
-        beforeStart = false;
+        if (position == slicesPerCell - 1)
+            drawUpTo(cell, slicesPerCell);
     }
 }
 
@@ -147,10 +164,15 @@ QString TimelineSlices::labelFor(float value) const
     return QStringLiteral("On/Off");
 }
 
-void TimelineSlices::drawCell(QPainter *painter, float value, bool, const QRectF &rect)
+void TimelineSlices::drawCell(QPainter *painter, float value, bool selected, const QRectF &rect)
 {
     const bool partlyOn = value > 0.0f && value < 1.0f;
     painter->fillRect(rect,
                       QBrush(value == 0.0f ? fadedColor() : m_color,
                              partlyOn ? Qt::Dense2Pattern : Qt::SolidPattern));
+    // Cells picked for copying or clearing carry a frame.
+    if (selected) {
+        painter->setPen(QPen(QColor(QStringLiteral("#1F4E79")), 2));
+        painter->drawRect(rect.adjusted(1, 1, -1, -1));
+    }
 }

@@ -123,7 +123,7 @@ void TimelinePlayback::stop()
 {
     if (Controller *selected = controller())
         selected->stop();
-    setTime(m_playStart);
+    storeTime(m_playStart);
     m_tickTimer.stop();
     // The outputs stop before the state is told: a scene that plays this timeline again from
     // the STOPPED notification must find them started, not stopped behind its back.
@@ -133,6 +133,17 @@ void TimelinePlayback::stop()
 }
 
 void TimelinePlayback::setTime(ulong time)
+{
+    storeTime(time);
+    if (state() != PLAYING || !timeline())
+        return;
+    // A seek while playing: the outputs start over from there, the sound seeks with them.
+    restartStopwatch();
+    timeline()->stop();
+    timeline()->playAt(playTime());
+}
+
+void TimelinePlayback::storeTime(ulong time)
 {
     m_time = time;
     emit timeChanged(time);

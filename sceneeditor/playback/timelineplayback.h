@@ -43,6 +43,7 @@ private:
     // caller at a time.
     Controller *controller() const;
     int playTime() const;
+    void storeTime(ulong time);
     void restartStopwatch();
 
     ulong m_time = 0;

@@ -200,25 +200,41 @@ private slots:
         QVERIFY(all(image, QRect(100, 0, 100, 40), white));
     }
 
-    void incompleteCellsAreNotDrawn()
+    void theLastPartialCellIsDrawnAsFarAsItGoes_data()
     {
-        // 37 slices at 500 ms per cell: three cells, slices 30 to 36 left out.
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<int>("rightRange");
+        QTest::addColumn<int>("drawnTo");
+        // 37 slices at 500 ms a cell: three whole cells and 7 of the fourth's 10 slices.
+        QTest::newRow("500 ms, row ends") << 500 << std::numeric_limits<int>::max() << 185;
+        // A 1200 ms timeline at 500 ms a cell ends 2/5 into its third cell.
+        QTest::newRow("500 ms, range ends") << 500 << 1200 << 120;
+        // The range is in ms: 200 ms are four slices of 50 ms.
+        QTest::newRow("50 ms, range ends") << 50 << 200 << 200;
+    }
+    void theLastPartialCellIsDrawnAsFarAsItGoes()
+    {
+        QFETCH(int, resolution);
+        QFETCH(int, rightRange);
+        QFETCH(int, drawnTo);
         auto output = makeOutput(repeated(1, 37));
         auto item = strip(output.get(), 300, 40);
-        item->setResolution(500);
+        item->setResolution(resolution);
+        item->setRightRange(rightRange);
         const QImage image = paintStrip(*item);
-        QVERIFY(all(image, topOf(0, 149), solid));
-        QVERIFY(all(image, QRect(150, 0, 150, 40), white));
+        QVERIFY(all(image, topOf(0, drawnTo - 1), solid));
+        QVERIFY(all(image, QRect(drawnTo, 0, 300 - drawnTo, 40), white));
     }
 
-    void rightRangeEndsTheRow()
+    void selectedCellsCarryAFrame()
     {
-        auto output = makeOutput(repeated(1, 10));
-        auto item = strip(output.get(), 500, 40);
-        item->setRightRange(3);
+        auto output = makeOutput(repeated(0, 4));
+        output->setSelected(1, true);
+        auto item = strip(output.get(), 200, 40);
         const QImage image = paintStrip(*item);
-        QVERIFY(all(image, topOf(0, 199), solid));
-        QVERIFY(all(image, QRect(200, 0, 300, 40), white));
+        const QRgb frame = QColor(QStringLiteral("#1F4E79")).rgb();
+        QCOMPARE(countOf(image, QRect(0, 0, 50, 40), frame), 0);
+        QVERIFY(countOf(image, QRect(50, 0, 50, 40), frame) > 100);
     }
 
     void theRowEndsBeyondTheRightEdge()

@@ -88,6 +88,39 @@ private slots:
         QCOMPARE(m_calls->take(), QStringLiteral("playTimeline Halvorn 1;"));
     }
 
+    void aSeekMovesTheOutputsOnlyWhilePlaying_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<int>("afterTick");
+        QTest::newRow("playing: the outputs start over there")
+                << "playing" << QStringList({"stop", "playAt 6000", "playAt 6040"}) << 6040;
+        QTest::newRow("paused: resumed from there") << "paused" << QStringList() << 6000;
+        QTest::newRow("stopped: the next play starts there") << "stopped" << QStringList() << 6000;
+    }
+    void aSeekMovesTheOutputsOnlyWhilePlaying()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, log);
+        QFETCH(int, afterTick);
+        if (state != QLatin1String("stopped")) {
+            m_clock->play();
+            tick(100);
+        }
+        if (state == QLatin1String("paused"))
+            m_clock->pause();
+        m_log.clear();
+        m_now += 300; // time before the seek does not count after it
+        m_clock->setTime(6000);
+        tick(40);
+        QCOMPARE(m_log, log);
+        QCOMPARE(m_clock->time(), ulong(afterTick));
+        if (state == QLatin1String("stopped")) {
+            m_clock->play();
+            QCOMPARE(m_clock->playStart(), ulong(6000));
+        }
+    }
+
     void theTickThatReachesTheEndMovesTheOutputsThenStops_data()
     {
         QTest::addColumn<int>("start");
@@ -124,7 +157,8 @@ private slots:
         tick(100);
         QSignalSpy time(m_clock, &PlaybackTimer::timeChanged);
         m_clock->setProperty("time", QVariant::fromValue(ulong(5000)));
-        QCOMPARE(m_log.last(), QStringLiteral("playAt 100")); // outputs wait for the tick
+        // The outputs start over at the new time at once, so that the sound seeks with them.
+        QCOMPARE(m_log.mid(m_log.size() - 2), QStringList({"stop", "playAt 5000"}));
         tick(60);
         QCOMPARE(m_clock->time(), ulong(5060));
         QCOMPARE(time.count(), 2);

@@ -236,10 +236,11 @@ Item {
             var output = track.model;
             output.setValue(30, 10, 10);
             output.setSelected(30, true, 10);
-            var slider = findChild(track, "ServoSlider");
+            var panel = findChild(view(), "ServoHoverSlider");
             mouseMove(track.content, cellX(3), 20);
             mouseMove(track.content, cellX(3) + 2, 20);
-            tryCompare(slider, "visible", true, 1000);
+            tryCompare(panel, "visible", true, 1000);
+            var slider = panel.slider;
             var handle = Helpers.findFirst(slider, function(item) {
                 return item.source !== undefined
                         && String(item.source).indexOf("slider-pointer") >= 0;

@@ -106,7 +106,9 @@ Item {
 
         function test_gettingStartedListsTheKeys_data() {
             return ["Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Z", "Ctrl+Shift+Z",
-                    "Ctrl+Y", "Space", "Ctrl+plus", "Ctrl+=", "Ctrl+minus", "Ctrl+Q"].map(
+                    "Ctrl+Y", "Space", "Ctrl+plus", "Ctrl+=", "Ctrl+minus", "Ctrl+Q", "Ctrl+0",
+                    "Home", "End", "Left", "Right", "Ctrl+C", "Ctrl+V", "Delete", "Ctrl+wheel",
+                    "Shift+wheel", "Shift+Alt"].map(
                         function(key) { return { tag: key, key: key }; });
         }
 

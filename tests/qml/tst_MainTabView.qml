@@ -319,16 +319,17 @@ Item {
             view.currentIndex = 0;
             view.tabX = 0;
             row.contentX = 0;
-            mouseClick(left);
+            // The right arrow brings the later tabs, the left one the earlier ones.
+            mouseClick(right);
             compare(view.tabX, 157);
             tryCompare(row, "contentX", 157, 1000);
-            mouseClick(right);
+            mouseClick(left);
             compare(view.tabX, 0);
             tryCompare(row, "contentX", 0, 1000);
-            mouseClick(right);
+            mouseClick(left);
             compare(view.tabX, 0, "never before the first tab");
             for (var k = 0; k < 8; ++k) {
-                mouseClick(left);
+                mouseClick(right);
                 tryCompare(row, "contentX", view.tabX, 1000);
             }
             compare(row.contentX, view.tabsWidth - row.width);

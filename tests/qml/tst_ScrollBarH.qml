@@ -56,6 +56,8 @@ Item {
         function test_setPosition_data() {
             return [
                 { tag: "inside", thumbX: 100 },
+                // A whole position reads back as written, however the ratio rounds.
+                { tag: "a whole position", position: 1234, thumbX: 1234 * (300 - 48) / 3000 },
                 { tag: "negative", position: -50, thumbX: 0 },
                 { tag: "beyond the end", position: 100000, thumbX: 300 - 2 * 29 - 48 }
             ];
@@ -66,7 +68,9 @@ Item {
             var position = data.position !== undefined ? data.position : data.thumbX * ratio(bar);
             bar.setPosition(position);
             fuzzyCompare(thumb(bar).x, data.thumbX, 0.0001);
-            compare(bar.position, Math.floor(thumb(bar).x * ratio(bar)));
+            compare(bar.position, Math.round(thumb(bar).x * ratio(bar)));
+            if (data.position > 0 && data.position < 100000)
+                compare(bar.position, data.position);
         }
 
         function test_arrowsStep_data() {

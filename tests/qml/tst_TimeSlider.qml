@@ -126,12 +126,40 @@ Item {
                 { tag: "no timelines", f: "longestRange", args: [[]], result: 0 },
                 { tag: "in sight", f: "outOfSight", args: [500, 400, 800], result: false },
                 { tag: "right of sight", f: "outOfSight", args: [1201, 400, 800], result: true },
-                { tag: "left of sight", f: "outOfSight", args: [399, 400, 800], result: true }
+                { tag: "left of sight", f: "outOfSight", args: [399, 400, 800], result: true },
+                { tag: "clock at 0", f: "clockText", args: [0], result: "0:00.00" },
+                { tag: "clock in hundredths", f: "clockText", args: [4357], result: "0:04.35" },
+                { tag: "clock past a minute", f: "clockText", args: [61005], result: "1:01.00" },
+                { tag: "clock at ten minutes", f: "clockText", args: [600000], result: "10:00.00" },
+                { tag: "seek in a slice", f: "seekTime", args: [4372, 12000], result: 4350 },
+                { tag: "seek before the start", f: "seekTime", args: [-80, 12000], result: 0 },
+                { tag: "seek past the end", f: "seekTime", args: [13000, 12000], result: 12000 },
+                { tag: "anchored", f: "anchoredPosition", args: [5000, 100, 1.0, 500], result: 400 },
+                { tag: "anchored at the start", f: "anchoredPosition", args: [500, 100, 1.0, 500],
+                  result: 0 },
+                { tag: "exact time", f: "exactTimeAt", args: [400, 33, 1.0, 500], result: 4330 }
             ];
         }
 
         function test_arithmetic(data) {
             compare(TimeMath[data.f].apply(null, data.args), data.result);
+        }
+
+        // The closest rung of the zoom ladder at which the whole timeline fits.
+        function test_fitZoom_data() {
+            return [
+                { tag: "10 s in 1000 px", range: 10000, width: 1000, index: 1, scale: 1.0 },
+                { tag: "12 s in 1000 px", range: 12000, width: 1000, index: 1, scale: 0.8 },
+                { tag: "1 s in 1000 px", range: 1000, width: 1000, index: 0, scale: 1.0 },
+                { tag: "1 min in 1000 px", range: 60000, width: 1000, index: 2, scale: 1.6 },
+                { tag: "too long: the coarsest", range: 3600000, width: 1000, index: 2, scale: 0.4 }
+            ];
+        }
+
+        function test_fitZoom(data) {
+            var fit = TimeMath.fitZoom(data.range, data.width, [50, 500, 5000], 0.4);
+            compare(fit.index, data.index);
+            compare(fit.scale, data.scale);
         }
 
         function test_endHandleDragSnaps() {
@@ -156,25 +184,26 @@ Item {
             compare(handle.x, 750);
         }
 
-        function test_modelRangeMovesHandleToCeiling() {
+        function test_modelRangeMovesHandleToTheRealEnd() {
             var view = createView();
             var handle = named(view, "RangeHandle");
             ProjectModel.timelines[0].rightRange = 7320;
             compare(view.rightRange, 7320);
             compare(view.ruler.rightRangeMs, 7320);
-            compare(handle.x, 750);
+            compare(handle.x, 732);
             compare(ProjectModel.timelines[0].rightRange, 7320, "showing it changes nothing");
             view.scaleSlider.zoomIn();
             compare(view.timeScale, 1.4);
-            compare(handle.x, 750 * 1.4);
+            compare(handle.x, 732 * 1.4);
         }
 
-        function test_rulerClickMovesTheEnd() {
+        function test_rulerClickSeeksAndKeepsTheLength() {
             var view = createView();
             var area = named(view, "RulerClickArea");
             mouseClick(area, 430, area.height - 4);
-            compare(ProjectModel.timelines[0].rightRange, 4500);
-            compare(named(view, "RangeHandle").x, 450);
+            compare(Number(ProjectModel.timelines[0].playback.time), 4300);
+            compare(ProjectModel.timelines[0].rightRange, 10000);
+            compare(named(view, "RangeHandle").x, 1000);
         }
 
         function test_wheelZooms_data() {
@@ -186,7 +215,8 @@ Item {
 
         function test_wheelZooms(data) {
             var view = createView();
-            mouseWheel(named(view, "TrackArea"), 300, 100, 0, data.delta);
+            mouseWheel(named(view, "TrackArea"), 300, 100, 0, data.delta, Qt.NoButton,
+                       Qt.ControlModifier);
             compare(view.timeScale, data.scale);
             compare(view.timeResolution, 500);
         }

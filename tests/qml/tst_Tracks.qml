@@ -225,7 +225,7 @@ Item {
 
         function test_hoverSliderNeedsASelection() {
             var track = addTrack(Fixture.SERVO_1);
-            var slider = findChild(track, "ServoSlider");
+            var slider = findChild(view(), "ServoHoverSlider");
             var content = track.content;
             mouseMove(content, cellX(3), 20);
             mouseMove(content, cellX(3) + 5, 20);
@@ -243,18 +243,22 @@ Item {
         function test_hoverSliderShowsTheValueAndMovesTheSelection() {
             var track = addTrack(Fixture.SERVO_1);
             var output = track.model;
-            var slider = findChild(track, "ServoSlider");
+            var panel = findChild(view(), "ServoHoverSlider");
             var content = track.content;
             output.setValue(30, 45, 10);
             output.setValue(50, -20, 10);
             output.setSelected(30, true, 10);
             mouseMove(content, cellX(3), 20);
             mouseMove(content, cellX(3) + 2, 20);
-            tryCompare(slider, "visible", true, 1000);
-            tryCompare(slider, "opacity", 1, 1500);
+            tryCompare(panel, "visible", true, 1000);
+            tryCompare(panel, "opacity", 1, 1500);
+            var slider = panel.slider;
             compare(numericField(slider).input, "45");
-            // Its handle sits over the mouse.
-            fuzzyCompare(slider.x + slider.sliderX, cellX(3) + 2, 1);
+            // Beside the strip, level with its track.
+            var strip = content.mapToItem(root.window, 0, 0);
+            var at = panel.mapToItem(root.window, 0, 0);
+            verify(at.x + panel.width <= strip.x, "left of the strip");
+            compare(at.y, strip.y);
 
             var plus = Helpers.findFirst(slider, function(item) { return item.text === "+"; });
             mouseClick(plus);
@@ -267,7 +271,7 @@ Item {
             compare(output.getFirstSelectedIndex(), -1);
 
             mouseMove(content, cellX(3), 100);
-            tryCompare(slider, "visible", false, 2500);
+            tryCompare(panel, "visible", false, 2500);
         }
 
         // Right-clicks source at (x, y), on the track's strip by default, and waits until the

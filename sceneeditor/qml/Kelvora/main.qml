@@ -15,6 +15,13 @@ Item {
 
     readonly property int panelHeight: height - toolBar.height - myController.height - 10
     readonly property bool _typing: TextFocus.takesText(root.Window.activeFocusItem)
+    // The keys of the timeline (arrows, Home, End, Delete) while no field or menu has them.
+    readonly property bool _viewKeys: !root._typing && root._focusIsFree(root.Window.activeFocusItem)
+    readonly property Item _shownView: {
+        var tab = tabView.currentIndex >= 0 && tabView.currentIndex < tabView.count
+                  ? tabView.getTab(tabView.currentIndex) : null;
+        return tab ? tab.item : null;
+    }
 
     function newProject() {
         if (ProjectModel.saveDirty)
@@ -44,6 +51,23 @@ Item {
     function saveFileAs(url) {
         ProjectModel.filename = url;
         ProjectModel.saveProject();
+    }
+
+    function _focusIsFree(item) {
+        if (!item || item === root || item === root.Window.contentItem)
+            return true;
+        for (var up = item; up; up = up.parent) {
+            if (up === tabView)
+                return true;
+        }
+        return false;
+    }
+
+    // Runs fn on the shown view, when it has it (the scene view has no cells).
+    function _onView(fn) {
+        var view = root._shownView;
+        if (view && typeof view[fn] === "function")
+            view[fn]();
     }
 
     function showError(title, reason) {
@@ -79,6 +103,28 @@ Item {
     Shortcut { sequence: "Ctrl++"; enabled: !root._typing; onActivated: tabView.zoomIn() }
     Shortcut { sequence: "Ctrl+="; enabled: !root._typing; onActivated: tabView.zoomIn() }
     Shortcut { sequence: "Ctrl+-"; enabled: !root._typing; onActivated: tabView.zoomOut() }
+    Shortcut { sequence: "Ctrl+0"; enabled: !root._typing; onActivated: root._onView("zoomToFit") }
+    Shortcut { sequence: "Ctrl+C"; enabled: !root._typing; onActivated: root._onView("copyCells") }
+    Shortcut { sequence: "Ctrl+V"; enabled: !root._typing; onActivated: root._onView("pasteCells") }
+    Shortcut { sequence: "Delete"; enabled: root._viewKeys; onActivated: root._onView("clearCells") }
+    Shortcut { sequence: "Home"; enabled: root._viewKeys; onActivated: root._onView("seekHome") }
+    Shortcut { sequence: "End"; enabled: root._viewKeys; onActivated: root._onView("seekEnd") }
+    Shortcut {
+        sequence: "Left"
+        enabled: root._viewKeys
+        onActivated: {
+            if (root._shownView)
+                root._shownView.stepCell(-1);
+        }
+    }
+    Shortcut {
+        sequence: "Right"
+        enabled: root._viewKeys
+        onActivated: {
+            if (root._shownView)
+                root._shownView.stepCell(1);
+        }
+    }
 
     Row {
         id: mainRow
@@ -184,6 +230,12 @@ Item {
         onTechnicalSupport: technicalSupport.show()
         onKelvoraWeb: aboutBox.show()
         onAbout: aboutBox.show()
+    }
+
+    Binding {
+        target: toolBar.bottomToolBar
+        property: "playTime"
+        value: root._shownView && root._shownView.hasClock ? root._shownView.playTime : -1
     }
 
     EditShortcuts {

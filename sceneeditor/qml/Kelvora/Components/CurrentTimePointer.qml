@@ -11,10 +11,23 @@ Rectangle {
     property int rightRange: 0
     property real timeScale: 1.0
     property int timeResolution: 500
+    // The handle on the ruler, above the line.
+    readonly property int handleWidth: 11
 
     width: 1
     color: "#B49C06"
     x: ScaleMath.timeToX(root.timePos, root.timeScale, root.timeResolution)
+
+    Rectangle {
+        objectName: "PlayHeadHandle"
+        x: (root.width - width) / 2
+        y: -height + 4
+        width: root.handleWidth
+        height: 12
+        radius: 2
+        color: root.color
+        border.color: "#7A6A04"
+    }
 
     Behavior on x {
         SmoothedAnimation { duration: 50 }

@@ -12,10 +12,23 @@ Rectangle {
 
     property int _resolutionIndex: 1
 
+    // Around every change of the zoom, so that the view can keep a time in place.
+    signal aboutToZoom()
+    signal zoomed()
+    signal fitRequested()
+
     function setScale(s) {
         var next = ScaleMath.setScale(root._resolutionIndex, root.timeScale, s, root.diff);
-        root._resolutionIndex = next.index;
-        root.timeScale = next.scale;
+        root.setZoom(next.index, next.scale);
+    }
+
+    function setZoom(index, scale) {
+        if (index === root._resolutionIndex && scale === root.timeScale)
+            return;
+        root.aboutToZoom();
+        root._resolutionIndex = index;
+        root.timeScale = scale;
+        root.zoomed();
     }
 
     function zoomIn() {
@@ -72,6 +85,21 @@ Rectangle {
             onPressed: {
                 root.forceActiveFocus();
                 root.zoomIn();
+            }
+        }
+
+        Item {
+            width: 6
+            height: 1
+        }
+
+        ZoomBox {
+            objectName: "ZoomToFitButton"
+            width: 30
+            text: qsTr("Fit")
+            onPressed: {
+                root.forceActiveFocus();
+                root.fitRequested();
             }
         }
     }

@@ -6,7 +6,7 @@ Rectangle {
     id: root
 
     property int contentWidth: 0
-    readonly property int position: thumb.x * root._ratio
+    readonly property int position: Math.round(thumb.x * root._ratio)
 
     readonly property real _ratio: ScrollMath.ratio(root.contentWidth, root.width, thumb.width)
     readonly property real _step: ScrollMath.step(root.width, root._ratio)

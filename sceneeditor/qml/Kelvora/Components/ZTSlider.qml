@@ -105,14 +105,17 @@ Item {
         }
     }
 
-    SliderScale {
+    // A slider without its scale makes none of its tick marks.
+    Loader {
         anchors.fill: parent
-        visible: root.valuesVisible
-        minimum: root.minimumValue
-        maximum: root.maximumValue
-        scaleInterval: root.scaleInterval
-        unit: root.unit
-        labelHeight: root.height / 5
+        active: root.valuesVisible
+        sourceComponent: SliderScale {
+            minimum: root.minimumValue
+            maximum: root.maximumValue
+            scaleInterval: root.scaleInterval
+            unit: root.unit
+            labelHeight: root.height / 5
+        }
     }
 
     Rectangle {

@@ -63,7 +63,8 @@ TabViewStyle {
             width: Math.min(Math.max(title.contentWidth + 2, 10), 100)
             clip: true
             readOnly: !title.renaming
-            // A long name shows its beginning, except while the user types in it.
+            // Out of renaming the elided copy below shows the name.
+            opacity: title.renaming ? 1 : 0
             autoScroll: title.renaming
             selectByMouse: title.renaming
             font.pointSize: 10
@@ -101,6 +102,19 @@ TabViewStyle {
                 title.text = title._before;
                 tab.forceActiveFocus();
             }
+        }
+
+        // A long name is cut at its end, with an ellipsis.
+        Text {
+            objectName: "TabTitleShown"
+            x: title.x
+            anchors.verticalCenter: parent.verticalCenter
+            width: title.width
+            visible: !title.renaming
+            elide: Text.ElideRight
+            text: title.text
+            font: title.font
+            color: title.color
         }
 
         Image {
@@ -215,7 +229,8 @@ TabViewStyle {
                 normalState: "qrc:/img/scrollTabsLeft-normal.png"
                 hoveredState: "qrc:/img/scrollTabsLeft-hover.png"
                 pressedState: "qrc:/img/scrollTabsLeft-hover.png"
-                onButtonClicked: control.scrollLeft()
+                // The arrows move the tabs the way they point: left brings the earlier ones.
+                onButtonClicked: control.scrollRight()
             }
 
             ImageFitButton {
@@ -223,7 +238,7 @@ TabViewStyle {
                 normalState: "qrc:/img/scrollTabsRight-normal.png"
                 hoveredState: "qrc:/img/scrollTabsRight-hover.png"
                 pressedState: "qrc:/img/scrollTabsRight-hover.png"
-                onButtonClicked: control.scrollRight()
+                onButtonClicked: control.scrollLeft()
             }
         }
     }

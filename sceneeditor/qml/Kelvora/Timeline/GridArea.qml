@@ -1,7 +1,7 @@
 import QtQuick 2.1
 import "TimeMath.js" as TimeMath
 
-// The grid lines of a timeline view; the cells beyond the end of the timeline are shaded.
+// The grid lines of a timeline view; the time beyond the end of the timeline is shaded.
 ListView {
     id: root
 
@@ -47,15 +47,17 @@ ListView {
         width: 50 * root.timeScale
         height: root.height
 
-        readonly property bool beyond: TimeMath.beyondEnd(index, root.timeResolution,
-                                                          root.rightRange)
+        // Where the timeline ends, from the cell's left edge: the shading starts there, also
+        // inside the cell.
+        readonly property real endX: TimeMath.timeToX(root.rightRange - index * root.timeResolution,
+                                                      root.timeScale, root.timeResolution)
 
         Rectangle {
-            x: 1
-            width: parent.width - 1
+            x: Math.max(1, parent.endX)
+            width: parent.width - x
             height: parent.height
             color: "#E6E6E6"
-            visible: parent.beyond
+            visible: parent.endX < parent.width
         }
 
         Rectangle {

@@ -4,14 +4,16 @@ import "../Components"
 import "../Components/UndoSteps.js" as UndoSteps
 import "ServoUtils.js" as ServoUtils
 
-// The strip of an RC servo: cells are selected rather than switched, and a slider that appears
-// while the mouse rests over the strip moves the selected positions.
+// The strip of an RC servo: cells are selected rather than switched, and the view's slider, which
+// appears beside the track while the mouse rests over the strip, moves the selected positions.
 SlicedContent {
     id: root
 
     property real lastMouseX: 0
     property bool menuActive: false
-    readonly property alias slider: slider
+    // The view's position slider, set by the track.
+    property var hoverSlider: null
+    readonly property var slider: root.hoverSlider ? root.hoverSlider.slider : null
     readonly property var servoConfigDialog: root.configDialog
     readonly property var sineWindow: root._sineWindow
 
@@ -56,45 +58,38 @@ SlicedContent {
     }
 
     function _show() {
-        if (!root.model || root.model.getFirstSelectedIndex() === -1 || slider.mousePressed)
+        if (!root.hoverSlider || !root.model || root.model.getFirstSelectedIndex() === -1)
             return;
-        slider.setValue(root.model.getValue(root.cellIndex(root.lastMouseX)));
-        slider.x = Math.max(0, root.lastMouseX - slider.sliderX);
-        fadeOut.stop();
-        slider.visible = true;
-        fadeIn.start();
-    }
-
-    function _hide() {
-        fadeOut.start();
-        showDelay.stop();
-        fadeIn.stop();
+        root.hoverSlider.showFor(root, root.model.getValue(root.cellIndex(root.lastMouseX)));
     }
 
     function _hideNow() {
         showDelay.stop();
-        hideDelay.stop();
-        fadeIn.stop();
-        fadeOut.stop();
-        slider.visible = false;
-        slider.opacity = 0;
+        if (root.hoverSlider && root.hoverSlider.target === root)
+            root.hoverSlider.hideNow();
     }
 
+    Component.onDestruction: root._hideNow()
 
-    // In front of the strip; presses go on to the editing area below. The slider is its child so
-    // that resting on the slider does not count as leaving the strip.
+    // In front of the strip; presses go on to the editing area below.
     MouseArea {
         id: hoverArea
         objectName: "ServoHoverArea"
         anchors.fill: parent
         hoverEnabled: true
 
-        onEntered: hideDelay.stop()
-        onExited: hideDelay.restart()
+        onEntered: {
+            if (root.hoverSlider && root.hoverSlider.target === root)
+                root.hoverSlider.stay();
+        }
+        onExited: {
+            showDelay.stop();
+            if (root.hoverSlider && root.hoverSlider.target === root)
+                root.hoverSlider.leave();
+        }
         onPositionChanged: {
             root.lastMouseX = mouse.x;
-            if (!slider.visible)
-                showDelay.restart();
+            showDelay.restart();
         }
         onPressed: {
             showDelay.restart();
@@ -102,64 +97,13 @@ SlicedContent {
         }
         onReleased: mouse.accepted = false
         onDoubleClicked: mouse.accepted = false
-
-        ZTSlider {
-            id: slider
-            objectName: "ServoSlider"
-            y: root.height / 2 - 33
-            width: 100
-            visible: false
-            opacity: 0
-            incrVisible: true
-            numericVisible: true
-            valuesVisible: false
-            changeToOffset: true
-            unit: "°"
-            minimumValue: root.model ? root.model.min : 0
-            maximumValue: root.model ? root.model.max : 0
-
-            // A drag of the handle is one undo step, however it ends.
-            onMousePressedChanged: slider.mousePressed ? root._beginStep(qsTr("Move Servo"))
-                                                       : root._endStep()
-
-            onValueOffset: {
-                if (root.model)
-                    root.model.addSelectedOffset(offset);
-            }
-            onValueChanged: {
-                if (root.model)
-                    root.model.setSelectedValue(slider.value);
-            }
-        }
     }
 
+    // The slider waits until the pointer rests.
     Timer {
         id: showDelay
         interval: 200
         onTriggered: root._show()
-    }
-
-    Timer {
-        id: hideDelay
-        interval: 500
-        onTriggered: root._hide()
-    }
-
-    NumberAnimation {
-        id: fadeIn
-        target: slider
-        property: "opacity"
-        to: 1
-        duration: 500
-    }
-
-    NumberAnimation {
-        id: fadeOut
-        target: slider
-        property: "opacity"
-        to: 0
-        duration: 500
-        onFinished: slider.visible = false
     }
 
     Component {

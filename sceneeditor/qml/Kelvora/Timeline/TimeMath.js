@@ -76,3 +76,49 @@ function longestRange(timelines) {
 function outOfSight(x, position, width) {
     return x > position + width || x < position;
 }
+
+// A time as the bottom bar shows it: m:ss.cc (minutes, seconds, hundredths).
+function clockText(t) {
+    var cs = Math.floor(Math.max(0, t) / 10);
+    var m = Math.floor(cs / 6000);
+    var s = Math.floor(cs / 100) % 60;
+    var c = cs % 100;
+    return m + ":" + (s < 10 ? "0" : "") + s + "." + (c < 10 ? "0" : "") + c;
+}
+
+// Where the play-head goes for a time picked on the ruler: the slice it falls in, within the
+// timeline.
+function seekTime(t, rightRange) {
+    var snapped = Math.floor(Math.max(0, t) / 50) * 50;
+    return Math.min(snapped, Math.max(0, rightRange));
+}
+
+// The scroll offset that keeps time t at viewX pixels from the view's left edge.
+function anchoredPosition(t, viewX, timeScale, timeResolution) {
+    return Math.max(0, timeToX(t, timeScale, timeResolution) - viewX);
+}
+
+// The time at viewX pixels from the left edge of a view scrolled to position, unrounded.
+function exactTimeAt(position, viewX, timeScale, timeResolution) {
+    var perMs = pixelsPerMs(timeScale, timeResolution);
+    return perMs > 0 ? (position + viewX) / perMs : 0;
+}
+
+// The closest zoom (resolution index and scale, as the zoom ladder allows them) at which a
+// timeline of rightRange ms fits into width pixels; the coarsest one when none does.
+function fitZoom(rightRange, width, resolutions, diff) {
+    var best = { index: resolutions.length - 1, scale: Math.round(diff * 10) / 10 };
+    var bestPerMs = -1;
+    var low = Math.round(diff * 10);
+    var high = Math.round((2 - diff) * 10);
+    for (var i = 0; i < resolutions.length; ++i) {
+        for (var k = low; k <= high; ++k) {
+            var perMs = pixelsPerMs(k / 10, resolutions[i]);
+            if (rightRange * perMs <= width && perMs > bestPerMs) {
+                bestPerMs = perMs;
+                best = { index: i, scale: k / 10 };
+            }
+        }
+    }
+    return best;
+}

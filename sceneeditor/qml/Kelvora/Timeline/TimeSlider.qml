@@ -3,7 +3,8 @@ import Project 1.0
 import "../Components"
 import "TimeMath.js" as TimeMath
 
-// The time ruler of a timeline view, with the handle that marks the end of the timeline.
+// The time ruler of a timeline view, with the handle that marks the end of the timeline. A press
+// or drag on the ruler asks to move the play-head there; only the handle changes the length.
 Item {
     id: root
 
@@ -21,6 +22,8 @@ Item {
     // A drag of the end handle is one undo step, however it ends.
     property bool _stepOpen: false
 
+    signal seek(int time)
+
     function setRightRange(r) {
         root.rightRangeMs = r;
         if (!root.dragging)
@@ -28,8 +31,7 @@ Item {
     }
 
     function _placeHandle() {
-        handle.x = TimeMath.timeToX(TimeMath.snapCeil(root.rightRangeMs, root.timeResolution),
-                                    root.timeScale, root.timeResolution);
+        handle.x = TimeMath.timeToX(root.rightRangeMs, root.timeScale, root.timeResolution);
     }
 
     function _timeAt(x) {
@@ -110,7 +112,6 @@ Item {
             fillMode: Image.TileHorizontally
             source: "qrc:/img/time-slider-bg.png"
 
-            // A click on the ruler moves the end there, to the nearest grid line.
             MouseArea {
                 objectName: "RulerClickArea"
                 x: 0
@@ -118,11 +119,14 @@ Item {
                 width: strip.width
                 height: root.height
                 enabled: root.handleVisible
-                onPressed: root.forceActiveFocus()
-                onClicked: {
-                    var t = TimeMath.snapRound(root._timeAt(mouse.x), root.timeResolution);
-                    handle.x = TimeMath.timeToX(t, root.timeScale, root.timeResolution);
-                    root.rightRangeMs = t;
+                preventStealing: true
+                onPressed: {
+                    root.forceActiveFocus();
+                    root.seek(root._timeAt(mouse.x));
+                }
+                onPositionChanged: {
+                    if (pressed)
+                        root.seek(root._timeAt(mouse.x));
                 }
             }
 
@@ -156,8 +160,29 @@ Item {
                         }
                         root.rightRangeMs = TimeMath.snapRound(root._timeAt(handle.x),
                                                                root.timeResolution);
+                        root._placeHandle();
                         root._endStep();
                     }
+                }
+            }
+
+            // The length while the end handle is dragged, left of the handle.
+            Rectangle {
+                objectName: "LengthReadout"
+                x: handle.x - width - 2
+                anchors.bottom: parent.bottom
+                width: lengthText.implicitWidth + 8
+                height: root.height - 2
+                radius: 2
+                color: "#4F5B66"
+                visible: root.dragging
+
+                Text {
+                    id: lengthText
+                    anchors.centerIn: parent
+                    text: TimeMath.clockText(root.rightRangeMs)
+                    font.pixelSize: 12
+                    color: "white"
                 }
             }
         }

@@ -1,8 +1,39 @@
 import QtQuick 2.1
+import Project 1.0
+import "../Components/UndoSteps.js" as UndoSteps
+import "CellEdits.js" as CellEdits
 
 // The view of one timeline tab: its outputs as tracks; output devices dropped on it are added.
 TimelineBase {
     id: root
+
+    // The selected cells of every track with a selection, for pasting here or in another view.
+    function copyCells() {
+        return root.model ? CellEdits.copy(root.model.outputs) : 0;
+    }
+
+    // The copied cells from the play-head on, into tracks of their kinds; one undo step.
+    function pasteCells() {
+        if (!root.model || !CellEdits.hasCells())
+            return 0;
+        var at = Math.floor(root.playTime / 50);
+        var count = 0;
+        UndoSteps.asStep(ProjectModel, qsTr("Paste"), function() {
+            count = CellEdits.paste(root.model.outputs, at);
+        });
+        return count;
+    }
+
+    // Selected cells go off, selected servo positions back to neutral; one undo step.
+    function clearCells() {
+        if (!root.model)
+            return 0;
+        var count = 0;
+        UndoSteps.asStep(ProjectModel, qsTr("Clear"), function() {
+            count = CellEdits.clear(root.model.outputs);
+        });
+        return count;
+    }
 
     function _takeDrop(source) {
         if (root.model && source && source.name)
@@ -10,6 +41,7 @@ TimelineBase {
     }
 
     trackSource: "qrc:/qml/qml/Kelvora/Timeline/DeviceOnTimeline.qml"
+    boxSelectable: true
 
     onModelChanged: {
         if (!root.model)

@@ -10,6 +10,8 @@ Item {
     property int timeResolution: 500
     property int rightRangeMs: 2000
     property real contentX: 0
+    // The view's servo slider, for a strip that has one.
+    property var hoverSlider: null
     // Set by the subtype: its content file and its label.
     property url contentSource
     property Item label: null
@@ -54,6 +56,8 @@ Item {
             content.width = Qt.binding(function() { return root.width; });
             if (content.contentX !== undefined)
                 content.contentX = Qt.binding(function() { return root.contentX; });
+            if (content.hoverSlider !== undefined)
+                content.hoverSlider = Qt.binding(function() { return root.hoverSlider; });
             root.contentLoaded(content);
         }
     }

@@ -6,8 +6,10 @@ import Controller 1.0
 import AudioWaveform 1.0
 import "../Styles"
 import "ToolBarRules.js" as Rules
+import "../Timeline/TimeMath.js" as TimeMath
 
-// The button bar: file and comment buttons, play/pause and stop, and "Deploy Project".
+// The button bar: file and comment buttons, play/pause and stop with the play-head's time, and
+// "Deploy Project".
 Item {
     id: root
 
@@ -20,6 +22,8 @@ Item {
     property bool canPlay: ProjectModel.canPlay
     property bool deployDirty: ProjectModel.deployDirty
     property bool audioDirty: ProjectModel.audioDirty
+    // The play-head of the shown timeline in ms; -1 hides the readout.
+    property int playTime: -1
 
     readonly property bool deployEnabled: Rules.deployEnabled(root.controller, status.online,
                                                               root.audioTotalSize,
@@ -140,6 +144,18 @@ Item {
                 onClicked: root.stop()
             }
         }
+    }
+
+    Text {
+        objectName: "TimeReadout"
+        anchors.left: playbackGroup.right
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        visible: root.playTime >= 0
+        text: TimeMath.clockText(root.playTime)
+        font.pixelSize: 18
+        font.family: "monospace"
+        color: "#4F5B66"
     }
 
     Button {
