@@ -13,6 +13,7 @@
 #include "undo/undohistory.h"
 #include "undo/undoscope.h"
 
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -280,7 +281,10 @@ VxOutputPluginInterface::Output *AudioOutput::toPluginOutput() const
 
 void AudioOutput::onMediaStateChanged(QMediaPlayer::MediaStatus status)
 {
-    OUTPUT_LOG() << "Audio Status: " << playerEnumName("MediaStatus", status);
+    if (int(status) != m_loggedStatus) {
+        m_loggedStatus = int(status);
+        OUTPUT_LOG() << "Audio Status: " << playerEnumName("MediaStatus", status);
+    }
     if (status == QMediaPlayer::InvalidMedia) {
         ++m_loadAttempts;
         if (m_loadAttempts < maxLoadAttempts) {
@@ -313,8 +317,14 @@ void AudioOutput::onPlayerStateChanged(QMediaPlayer::State state)
 
 void AudioOutput::onMediaPlayerError(QMediaPlayer::Error error)
 {
-    OUTPUT_LOG() << "Audio Player error: " << playerEnumName("Error", error) << ' '
-                 << (m_player ? m_player->errorString() : QString());
+    const QString reason = m_player ? m_player->errorString() : QString();
+    OUTPUT_LOG() << "Audio Player error: " << playerEnumName("Error", error) << ' ' << reason;
+    // A preview without its sound (no sound server, say) must not look like a working one.
+    if (error != QMediaPlayer::NoError)
+        emit Project::instance()->soundUnavailable(
+                tr("The sound of %1 cannot play: %2")
+                        .arg(QFileInfo(m_file).fileName(),
+                             reason.isEmpty() ? tr("the player gave no reason") : reason));
 }
 
 void AudioOutput::onAudioCacheEntryLoaded()

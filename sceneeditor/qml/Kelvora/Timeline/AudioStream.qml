@@ -24,8 +24,8 @@ Rectangle {
     x: 1 + root._span.x
     width: root._span.width
     height: root.stripHeight - 1
-    color: "#1CC3BC"
-    opacity: 0.5
+    // Only the band is see-through: the waveform and the letters over it stay clear.
+    color: "#801CC3BC"
     clip: true
 
     AudioWaveform {
@@ -41,19 +41,40 @@ Rectangle {
         rightColor: "blue"
     }
 
-    Text {
-        x: 3
-        y: 3
-        text: "L"
-        color: "red"
-        font.bold: true
+    // The letters lie on a light patch of their own, readable over any waveform.
+    Rectangle {
+        objectName: "LeftChannelLetter"
+        x: 2
+        y: 2
+        width: leftLetter.implicitWidth + 4
+        height: leftLetter.implicitHeight
+        radius: 2
+        color: "#E6FFFFFF"
+
+        Text {
+            id: leftLetter
+            anchors.centerIn: parent
+            text: "L"
+            color: "#C00000"
+            font.bold: true
+        }
     }
 
-    Text {
-        x: 3
-        y: 3 + root.height / 2
-        text: "R"
-        color: "blue"
-        font.bold: true
+    Rectangle {
+        objectName: "RightChannelLetter"
+        x: 2
+        y: 2 + root.height / 2
+        width: rightLetter.implicitWidth + 4
+        height: rightLetter.implicitHeight
+        radius: 2
+        color: "#E6FFFFFF"
+
+        Text {
+            id: rightLetter
+            anchors.centerIn: parent
+            text: "R"
+            color: "#0000C0"
+            font.bold: true
+        }
     }
 }
