@@ -15,6 +15,8 @@ Item {
 
     readonly property int panelHeight: height - toolBar.height - myController.height - 10
     readonly property bool _typing: TextFocus.takesText(root.Window.activeFocusItem)
+    // Save from the exit question: the program ends once the project is saved.
+    property bool _exitAfterSave: false
 
     function newProject() {
         if (ProjectModel.saveDirty)
@@ -42,8 +44,22 @@ Item {
     }
 
     function saveFileAs(url) {
-        ProjectModel.filename = url;
-        ProjectModel.saveProject();
+        ProjectModel.saveProjectAs(url);
+        root._exitOnceSaved();
+    }
+
+    function saveThenExit() {
+        root._exitAfterSave = true;
+        root.saveProject();
+        if (!saveDialog.shown)
+            root._exitOnceSaved();
+    }
+
+    function _exitOnceSaved() {
+        var exiting = root._exitAfterSave && !ProjectModel.saveDirty;
+        root._exitAfterSave = false;
+        if (exiting)
+            toolBar.exitProgram();
     }
 
     function showError(title, reason) {
@@ -71,6 +87,12 @@ Item {
     Shortcut { sequence: "Ctrl+O"; onActivated: root.openProject() }
     Shortcut { sequence: "Ctrl+Shift+S"; onActivated: toolBar.saveProjectAs() }
     Shortcut { sequence: "Ctrl+Q"; onActivated: toolBar.exitProgram() }
+    Shortcut { sequence: "F1"; onActivated: gettingStarted.show() }
+    // The menu bar from the keyboard; the open menu then takes the arrows, Return and Escape.
+    Shortcut { sequence: "Alt+F"; onActivated: toolBar.topToolBar.openMenuByKeyboard(0) }
+    Shortcut { sequence: "F10"; onActivated: toolBar.topToolBar.openMenuByKeyboard(0) }
+    Shortcut { sequence: "Alt+E"; onActivated: toolBar.topToolBar.openMenuByKeyboard(1) }
+    Shortcut { sequence: "Alt+H"; onActivated: toolBar.topToolBar.openMenuByKeyboard(2) }
     Shortcut {
         sequence: "Space"
         enabled: !root._typing
@@ -224,6 +246,15 @@ Item {
         function onDeployResultChanged(result) {
             if (result === ProjectModel.DEPLOY_CANCELLED)
                 notice.show(ProjectModel.deployMessage);
+            else if (result === ProjectModel.DEPLOY_SUCCEEDED)
+                notice.show(qsTr("Deployed to the controller"));
+        }
+        function onSoundUnavailable(reason) { notice.show(reason); }
+        function onDeletedByUser(what) {
+            notice.show(qsTr("%1 deleted. Undo (Ctrl+Z) brings it back.").arg(what));
+        }
+        function onProjectSaved(filename) {
+            notice.show(qsTr("Saved %1").arg(filename));
         }
     }
 
@@ -279,6 +310,7 @@ Item {
             item.selectExisting = false;
         }
         onAccepted: root.saveFileAs(item.fileUrl)
+        onRejected: root._exitAfterSave = false
     }
 
     LazyDialog {
