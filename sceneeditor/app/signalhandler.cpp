@@ -57,7 +57,7 @@ void SignalHandler::exitProgramRequest()
     m_box->setText(tr("The project has unsaved changes."));
     m_box->setInformativeText(tr("Save them before exiting?"));
     m_box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    m_box->button(QMessageBox::Discard)->setText(tr("Don't Save"));
+    m_box->button(QMessageBox::Discard)->setText(tr("&Don't Save"));
     m_box->setDefaultButton(QMessageBox::Save);
     m_box->setEscapeButton(QMessageBox::Cancel);
     m_box->setIcon(QMessageBox::Question);

@@ -289,7 +289,7 @@ private slots:
                 boxShown = box->isVisible();
                 QCOMPARE(box->windowTitle(), QStringLiteral("Exit Zantiro Scene Builder"));
                 QCOMPARE(box->text(), QStringLiteral("The project has unsaved changes."));
-                QCOMPARE(box->button(QMessageBox::Discard)->text(), QStringLiteral("Don't Save"));
+                QCOMPARE(box->button(QMessageBox::Discard)->text(), QStringLiteral("&Don't Save"));
                 QVERIFY(box->button(QMessageBox::Save));
                 QVERIFY(box->button(QMessageBox::Cancel));
                 QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));

@@ -60,6 +60,7 @@ Item {
             ProjectModel.resetProject();
             wait(0);
             item("QuietNotice").opacity = 0;
+            tryCompare(item("QuietNotice"), "visible", false);
             mouseMove(root, 1590, 990);
         }
 
@@ -110,6 +111,17 @@ Item {
             mouseClick(item("DeployButton"));
             tryCompare(ProjectModel, "deployDirty", false);
             compare(noticeText(), "Deployed to the controller");
+        }
+
+        // A preview deploys for itself: that is no news to the user.
+        function test_aPreviewDeploysQuietly() {
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            ProjectModel.addTimeline();
+            ProjectModel.deployProject(true, true);
+            compare(ProjectModel.state, ProjectModel.DEPLOYING);
+            tryCompare(ProjectModel, "state", ProjectModel.READY);
+            compare(ProjectModel.deployResult, ProjectModel.DEPLOY_SUCCEEDED);
+            verify(!item("QuietNotice").visible);
         }
 
         function test_aSoundThatCannotPlaySaysSo() {

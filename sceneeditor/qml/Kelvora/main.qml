@@ -17,6 +17,8 @@ Item {
     readonly property bool _typing: TextFocus.takesText(root.Window.activeFocusItem)
     // Save from the exit question: the program ends once the project is saved.
     property bool _exitAfterSave: false
+    // A preview deploys as well; only the user's own Deploy is announced.
+    property bool _deployAsked: false
 
     function newProject() {
         if (ProjectModel.saveDirty)
@@ -201,7 +203,10 @@ Item {
         onPlay: tabView.play()
         onPause: PlaybackMgr.pause()
         onStop: PlaybackMgr.stop()
-        onDeployProject: ProjectModel.deployProject()
+        onDeployProject: {
+            root._deployAsked = true;
+            ProjectModel.deployProject();
+        }
         onGettingStarted: gettingStarted.show()
         onTechnicalSupport: technicalSupport.show()
         onKelvoraWeb: aboutBox.show()
@@ -246,8 +251,10 @@ Item {
         function onDeployResultChanged(result) {
             if (result === ProjectModel.DEPLOY_CANCELLED)
                 notice.show(ProjectModel.deployMessage);
-            else if (result === ProjectModel.DEPLOY_SUCCEEDED)
+            else if (result === ProjectModel.DEPLOY_SUCCEEDED && root._deployAsked)
                 notice.show(qsTr("Deployed to the controller"));
+            if (result !== ProjectModel.DEPLOY_NONE)
+                root._deployAsked = false;
         }
         function onSoundUnavailable(reason) { notice.show(reason); }
         function onDeletedByUser(what) {

@@ -89,7 +89,6 @@ Image {
     }
 
     HoverTip {
-        x: Math.min(0, root.width - width)
         y: root.height + 4
         text: root.toolTip
         hovered: mouseArea.containsMouse && !mouseArea.pressed

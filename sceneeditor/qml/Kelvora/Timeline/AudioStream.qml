@@ -24,21 +24,31 @@ Rectangle {
     x: 1 + root._span.x
     width: root._span.width
     height: root.stripHeight - 1
-    // Only the band is see-through: the waveform and the letters over it stay clear.
-    color: "#801CC3BC"
+    color: "transparent"
     clip: true
 
-    AudioWaveform {
-        id: waveform
-        objectName: "AudioWaveform"
+    // The band and its waveform are see-through; the letters over them are not.
+    Item {
         anchors.fill: parent
-        timeScale: root.timeScale
-        resolution: root.timeResolution
-        audioPath: root.path
-        startTime: root._span.firstPair
-        endTime: root._span.endPair
-        leftColor: "red"
-        rightColor: "blue"
+        opacity: 0.5
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#1CC3BC"
+        }
+
+        AudioWaveform {
+            id: waveform
+            objectName: "AudioWaveform"
+            anchors.fill: parent
+            timeScale: root.timeScale
+            resolution: root.timeResolution
+            audioPath: root.path
+            startTime: root._span.firstPair
+            endTime: root._span.endPair
+            leftColor: "red"
+            rightColor: "blue"
+        }
     }
 
     // The letters lie on a light patch of their own, readable over any waveform.
