@@ -276,6 +276,18 @@ Item {
             verify(!hover.visible);
         }
 
+        // The end handle, wherever it stands, never hides a time of the ruler.
+        function test_rulerLabelsLieOverTheEndHandle() {
+            var view = shownTimelineView();
+            var legend = findChild(view, "RulerLegend");
+            var handle = findChild(view, "RangeHandle");
+            verify(legend !== null && handle !== null);
+            var layer = handle;
+            while (layer.parent !== legend.parent)
+                layer = layer.parent;
+            verify(legend.z > layer.z);
+        }
+
         // New shows the controller's own names again.
         function test_newRestoresTheTileNames() {
             TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
