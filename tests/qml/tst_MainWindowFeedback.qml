@@ -154,6 +154,18 @@ Item {
             tryCompare(tip, "visible", false);
         }
 
+        // The icon buttons away from the tool bar name their action as well.
+        function test_everyIconButtonHasAToolTip() {
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            var buttons = Helpers.findAll(root.window, function(c) {
+                return c.toolTip !== undefined && c.normalState !== undefined && c.visible
+                        && ["DeviceBoxExpander", "DeviceSettingsButton",
+                            "SceneConfigButton"].indexOf(c.objectName) >= 0;
+            });
+            verify(buttons.length >= 2, "found " + buttons.length);
+            buttons.forEach(function(b) { verify(b.toolTip.length > 0, b.objectName); });
+        }
+
         function test_deployToolTipSaysWhyItIsOff_data() {
             return [
                 { tag: "offline", online: false, change: true, playing: false,
