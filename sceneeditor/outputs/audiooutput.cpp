@@ -245,6 +245,13 @@ void AudioOutput::playAt(int timeMs)
         }
         audio->setPosition(timeMs);
     }
+    // Told once until the next stop: the preview goes on, silent.
+    if (!m_toldNoSound && !audio->hasSoundOutput()) {
+        m_toldNoSound = true;
+        emit Project::instance()->soundUnavailable(
+                tr("No sound output: %1 cannot be heard in this preview")
+                        .arg(QFileInfo(m_file).fileName()));
+    }
     audio->play();
     setActive(true);
 }
@@ -258,6 +265,7 @@ void AudioOutput::pause()
 
 void AudioOutput::stop()
 {
+    m_toldNoSound = false;
     setActive(false);
     if (m_player)
         m_player->stop();

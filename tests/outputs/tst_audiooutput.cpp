@@ -474,6 +474,28 @@ private slots:
                          .arg(QFileInfo(m_halfSecond).fileName()));
     }
 
+    // Without a sound server the preview still runs, and the user is told once per preview.
+    void noSoundOutputIsToldOncePerPreview()
+    {
+        WindowedAudio audio;
+        audio.player->soundOutput = false;
+        QSignalSpy told(Project::instance(), &Project::soundUnavailable);
+        audio.output->playAt(1000);
+        audio.player->prepare(QMediaPlayer::StoppedState, 0);
+        audio.output->playAt(1200);
+        QCOMPARE(told.count(), 1);
+        QVERIFY(told.at(0).at(0).toString().startsWith(QStringLiteral("No sound output")));
+        // Still played: the rest of the preview goes on.
+        QCOMPARE(audio.player->plays, 1);
+        audio.output->stop();
+        audio.output->playAt(1000);
+        QCOMPARE(told.count(), 2);
+        audio.player->soundOutput = true;
+        audio.output->stop();
+        audio.output->playAt(1000);
+        QCOMPARE(told.count(), 2);
+    }
+
     void aNewFileStartsItsOwnAttempts()
     {
         auto output = makeAudio();
