@@ -345,6 +345,40 @@ Item {
             compare(timeline.comments.length, 0);
         }
 
+        // In the servo track's own properties: "-45" is kept as typed and stored with Return.
+        function test_aNegativeServoLimitIsTypedAsItReads() {
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            var timeline = ProjectModel.timelines[0];
+            timeline.addOutput(9);
+            var output = timeline.outputs[0];
+            output.isNew = false;
+            var view = shownTimelineView();
+            var track = null;
+            tryVerify(function() {
+                var found = view.tracks.filter(function(t) { return t.model === output; });
+                track = found.length === 1 ? found[0] : null;
+                return track !== null;
+            });
+            waitForRendering(track);
+            mouseClick(findChild(track.label, "DeviceSettingsButton"));
+            var dialog = track.content.configDialog;
+            tryCompare(dialog, "visible", true);
+            dialog.requestActivate();
+            tryCompare(dialog, "active", true);
+            var field = findChild(dialog.contentItem, "servoMinField");
+            mouseClick(field);
+            tryVerify(function() { return field.textInput.activeFocus; });
+            field.textInput.selectAll();
+            keyClick("-");
+            compare(field.input, "-");
+            keyClick("4");
+            keyClick("5");
+            compare(field.input, "-45");
+            keyClick(Qt.Key_Return);
+            compare(output.min, -45);
+            dialog.close();
+        }
+
         // One rule for both: nothing asks, the notice says how to get it back, Undo does.
         function test_deletingAskNothingAndUndoes() {
             ProjectModel.addTimeline();
