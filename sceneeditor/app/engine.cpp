@@ -50,9 +50,11 @@ Engine::Engine(QObject *parent, const std::optional<QString> &projectFile)
     m_view->setSource(QUrl(QStringLiteral("qrc:/qml/qml/Kelvora/main.qml")));
     m_view->setMinimumSize(QSize(800, 500));
     m_view->setTitle(windowTitle(QString()));
-    connect(Project::instance(), &Project::filenameChanged, this, &Engine::onFileNameChanged);
+    connect(Project::instance(), &Project::filenameChanged, this, &Engine::updateTitle);
+    connect(Project::instance(), &Project::saveDirtyChanged, this, &Engine::updateTitle);
     m_view->showMaximized();
     m_exitHandler->setWindow(m_view);
+    m_exitHandler->setSaver(m_view->rootObject());
 
     QObject *toolBar = m_view->rootObject() ? m_view->rootObject()->findChild<QObject *>(
                                QStringLiteral("ToolBar"))
@@ -70,8 +72,10 @@ Engine::Engine(QObject *parent, const std::optional<QString> &projectFile)
     }
 
     if (projectFile) {
-        Project::instance()->setLocalFilename(*projectFile);
-        Project::instance()->loadProject();
+        // A file that cannot be opened leaves no name behind: Save must ask for one instead of
+        // failing on the missing path.
+        if (!Project::instance()->loadUnder(*projectFile))
+            Project::instance()->setLocalFilename(QString());
     }
 }
 
@@ -111,13 +115,15 @@ void Engine::registerQmlTypes()
     registerSingleton<SupportInfo>("Project", "SupportInfo");
 }
 
-QString Engine::windowTitle(const QString &fileName)
+QString Engine::windowTitle(const QString &fileName, bool unsaved)
 {
     return QStringLiteral("Zantiro Scene Builder - ")
-           + (fileName.isEmpty() ? QStringLiteral("Untitled Project") : fileName);
+           + (fileName.isEmpty() ? QStringLiteral("Untitled Project") : fileName)
+           + (unsaved ? QStringLiteral(" *") : QString());
 }
 
-void Engine::onFileNameChanged(QString fileName)
+void Engine::updateTitle()
 {
-    m_view->setTitle(windowTitle(fileName));
+    const Project *project = Project::instance();
+    m_view->setTitle(windowTitle(project->filename(), project->saveDirty()));
 }

@@ -23,10 +23,11 @@ public:
 
     // The QML types and singletons of the back end, in the order QML relies on.
     static void registerQmlTypes();
-    static QString windowTitle(const QString &fileName);
+    // " *" marks unsaved changes.
+    static QString windowTitle(const QString &fileName, bool unsaved = false);
 
 public slots:
-    void onFileNameChanged(QString fileName);
+    void updateTitle();
 
 private:
     QtQuick2ApplicationViewer *m_view = nullptr;

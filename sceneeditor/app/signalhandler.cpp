@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 
 SignalHandler::SignalHandler()
@@ -53,12 +54,22 @@ void SignalHandler::exitProgramRequest()
         return;
     }
     m_box->setWindowTitle(tr("Exit Zantiro Scene Builder"));
-    m_box->setText(tr("Exit the program.\t\t\t\t"));
-    m_box->setInformativeText(
-            QStringLiteral("All unsaved data will be lost. Do you still want to exit?\n"));
-    m_box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    m_box->setDefaultButton(QMessageBox::No);
+    m_box->setText(tr("The project has unsaved changes."));
+    m_box->setInformativeText(tr("Save them before exiting?"));
+    m_box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    m_box->button(QMessageBox::Discard)->setText(tr("&Don't Save"));
+    m_box->setDefaultButton(QMessageBox::Save);
+    m_box->setEscapeButton(QMessageBox::Cancel);
     m_box->setIcon(QMessageBox::Question);
-    if (m_box->exec() == QMessageBox::Yes)
+    switch (m_box->exec()) {
+    case QMessageBox::Discard:
         exitProgram();
+        break;
+    case QMessageBox::Save:
+        if (m_saver)
+            QMetaObject::invokeMethod(m_saver, "saveThenExit");
+        break;
+    default:
+        break;
+    }
 }

@@ -15,6 +15,9 @@ public:
     ~SignalHandler() override;
 
     void setWindow(QWindow *window);
+    // What Save in the question calls: its saveThenExit() saves, asking for a name if need be,
+    // and exits once the project is saved.
+    void setSaver(QObject *saver) { m_saver = saver; }
     QMessageBox *confirmationBox() const { return m_box; }
 
 protected:
@@ -26,6 +29,7 @@ public slots:
 
 private:
     QWindow *m_window = nullptr;
+    QObject *m_saver = nullptr;
     bool m_confirmed = false;
     QMessageBox *m_box = nullptr;
 };

@@ -4,7 +4,9 @@
 #include "audiocacheentry.h"
 #include "audiowaveformlog.h"
 #include "project/project.h"
+#include "synclog.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -105,6 +107,12 @@ float AudioFileUtil::groupValue(const QVector<SamplePair> &samples,
     switch (type) {
     case LAST_SAMPLE:
         return value(last);
+    case PEAK_SAMPLE: {
+        float peak = 0.0f;
+        for (int i = first; i <= last; ++i)
+            peak = qMax(peak, std::fabs(value(i)));
+        return peak;
+    }
     case MAX_SAMPLE: {
         float max = 0.0f;
         float min = 0.0f;
@@ -145,14 +153,14 @@ QVector<float> AudioFileUtil::getAudioSamples(
     AUDIO_WAVEFORM_LOG() << "Get Audio Samples- Type: " << int(type);
 
     QVector<float> result;
-    QFile file(QStringLiteral("syncToAudio.log"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        if (entry)
-            cache->releaseEntry(entry);
-        return result;
-    }
+    QFile file;
+    const bool logged = SyncLog::open(file,
+                                      QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    if (!logged)
+        qDebug() << "Sync to audio:" << SyncLog::fileName() << "cannot be written anywhere";
     QTextStream log(&file);
-    log << "All audio Samples" << '\n';
+    if (logged)
+        log << "All audio Samples" << '\n';
 
     if (entry && entry->isLoaded()) {
         // Our own copy: the entry may be shared with the GUI thread while we read.
@@ -160,13 +168,17 @@ QVector<float> AudioFileUtil::getAudioSamples(
         if (end == -1)
             end = samples.size();
         for (int g = qMax(0, start); g < samples.size() && g < end; g += groupSize) {
-            log << samples[g].left << ' ' << samples[g].right << '\n';
+            if (logged)
+                log << samples[g].left << ' ' << samples[g].right << '\n';
             result.append(groupValue(samples, g, leftChannel, type));
         }
-        log << '\n';
+        if (logged)
+            log << '\n';
     }
-    log.flush();
-    file.close();
+    if (logged) {
+        log.flush();
+        file.close();
+    }
 
     if (entry)
         cache->releaseEntry(entry);

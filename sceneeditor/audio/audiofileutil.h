@@ -17,8 +17,14 @@ class AudioFileUtil : public QObject
     Q_PROPERTY(int totalSize READ totalSize NOTIFY totalSizeChanged)
 
 public:
-    // Fixed to int: sync workers pass any number, which reads as a signed average.
-    enum SampleType : int { LAST_SAMPLE = 0, MAX_SAMPLE = 1, SIGNED_AVG_SAMPLE = 2 };
+    // Fixed to int: sync workers pass any number, which reads as a signed average. PEAK_SAMPLE is
+    // the loudness of a group: its greatest magnitude, whichever the sign.
+    enum SampleType : int {
+        LAST_SAMPLE = 0,
+        MAX_SAMPLE = 1,
+        SIGNED_AVG_SAMPLE = 2,
+        PEAK_SAMPLE = 3
+    };
     Q_ENUM(SampleType)
 
     // Pairs per group: one 50 ms slice.
@@ -36,8 +42,9 @@ public:
     Q_INVOKABLE void clear();
 
     // One value per group of 50 pairs starting at start, while the group starts before end (-1:
-    // the end of the file), from the left or right channel; rewrites "syncToAudio.log" with the
-    // first pair of each group. Empty while the file is still decoding. Safe on a worker thread.
+    // the end of the file), from the left or right channel; rewrites "syncToAudio.log" (SyncLog)
+    // with the first pair of each group, and measures also when no log can be written. Empty while
+    // the file is still decoding. Safe on a worker thread.
     QVector<float> getAudioSamples(
             QString path, bool leftChannel, int start, int end, SampleType type);
     // The value of the group of pairs that starts at first, cut at the end of samples.

@@ -25,6 +25,8 @@ public:
     virtual void setMedia(const QUrl &media) = 0;
     virtual void setVolume(int volume) = 0;
     virtual QString errorString() const = 0;
+    // Whether the computer has a sound output to play on (no sound server: none).
+    virtual bool hasSoundOutput() const = 0;
 
 signals:
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);

@@ -2,6 +2,7 @@
 
 #include "audiocache.h"
 #include "audiocacheentry.h"
+#include "waveformcolumns.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -97,15 +98,43 @@ void AudioWaveform::paint(QPainter *painter)
     const int a = int(h * 0.5);
     const int b = stereo ? int(h * 0.25) : int(h * 0.5);
 
-    QPainterPath left(QPointF(0, b));
-    QPainterPath right(QPointF(0, a + b));
     // Resolutions finer than one pair per point still draw every pair.
     const int step = qMax(1, m_resolution / 50);
+    if (step > m_timeScale) {
+        // More than one pair per pixel column: each column shows its whole band.
+        const int columns = int(std::ceil(width()));
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        const auto drawBands = [&](bool leftChannel, int centre, const QColor &color) {
+            painter->setPen(QPen(color, 1));
+            const auto bands = WaveformColumns::compute(samples,
+                                                        leftChannel,
+                                                        m_startTime,
+                                                        m_endTime,
+                                                        step,
+                                                        m_timeScale,
+                                                        columns);
+            for (int c = 0; c < bands.size(); ++c) {
+                const double x = c + 0.5;
+                const double top = centre + b * bands[c].low;
+                const double bottom = centre + b * bands[c].high;
+                // A flat column still shows as a dot.
+                painter->drawLine(QPointF(x, top), QPointF(x, std::max(bottom, top + 1.0)));
+            }
+        };
+        drawBands(true, b, m_leftColor);
+        if (stereo)
+            drawBands(false, a + b, m_rightColor);
+        return;
+    }
+
+    // A pixel column or more per pair: a line through every pair.
+    QPainterPath left(QPointF(0, b));
+    QPainterPath right(QPointF(0, a + b));
     const int last = qMin(samples.size(), m_endTime);
-    const double visibleRight = width() + std::fabs(m_timeScale);
-    int k = 0;
-    for (qint64 i = m_startTime; i < last; i += step, ++k) {
-        const double x = k * m_timeScale;
+    const double pixelsPerPair = m_timeScale / step;
+    const double visibleRight = width() + std::fabs(pixelsPerPair);
+    for (qint64 i = m_startTime; i < last; ++i) {
+        const double x = double(i - m_startTime) * pixelsPerPair;
         if (i >= 0) {
             const SamplePair &pair = samples[int(i)];
             left.lineTo(x, b + b * pair.left);

@@ -1,5 +1,7 @@
 #include "mediaaudioplayer.h"
 
+#include <QAudioDeviceInfo>
+
 MediaAudioPlayer::MediaAudioPlayer(QObject *parent)
     : AudioPlayer(parent)
 {
@@ -9,4 +11,9 @@ MediaAudioPlayer::MediaAudioPlayer(QObject *parent)
             QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error),
             this,
             &AudioPlayer::error);
+}
+
+bool MediaAudioPlayer::hasSoundOutput() const
+{
+    return !QAudioDeviceInfo::defaultOutputDevice().isNull();
 }

@@ -20,6 +20,7 @@ public:
     void setMedia(const QUrl &media) override { m_player.setMedia(media); }
     void setVolume(int volume) override { m_player.setVolume(volume); }
     QString errorString() const override { return m_player.errorString(); }
+    bool hasSoundOutput() const override;
 
 private:
     QMediaPlayer m_player{this};

@@ -60,6 +60,22 @@ Controller::Controller(VxOutputPluginInterface::Controller *controller,
     emit outputsChanged(m_outputs);
 }
 
+void Controller::restoreOutputNames()
+{
+    if (!m_controller)
+        return;
+    const std::vector<VxOutputPluginInterface::Output> outputs = m_controller->getOutputs();
+    for (int i = 0; i < m_outputs.size() && i < m_outputPositions.size(); ++i) {
+        const auto position = std::size_t(m_outputPositions.at(i));
+        auto *output = qobject_cast<Output *>(m_outputs.at(i));
+        if (output && position < outputs.size()) {
+            const QString name = latin1(outputs[position].name);
+            if (output->name() != name)
+                output->setName(name);
+        }
+    }
+}
+
 Controller::~Controller()
 {
     // Outputs before triggers, both before the plug-in controller they copy.

@@ -57,6 +57,9 @@ public:
     bool isVirtual() const { return m_virtual != nullptr; }
     QVariantList activeOutputs() const { return m_activeOutputs; }
 
+    // Gives every output the name the plug-in gave it, as a new project shows them.
+    void restoreOutputNames();
+
     // As if the controller's trigger input with this index had fired; false when the
     // controller takes no triggers from the program, or is being written to.
     Q_INVOKABLE bool fireTrigger(int index);

@@ -13,6 +13,7 @@
 #include "undo/undohistory.h"
 #include "undo/undoscope.h"
 
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -244,6 +245,13 @@ void AudioOutput::playAt(int timeMs)
         }
         audio->setPosition(timeMs);
     }
+    // Told once until the next stop: the preview goes on, silent.
+    if (!m_toldNoSound && !audio->hasSoundOutput()) {
+        m_toldNoSound = true;
+        emit Project::instance()->soundUnavailable(
+                tr("No sound output: %1 cannot be heard in this preview")
+                        .arg(QFileInfo(m_file).fileName()));
+    }
     audio->play();
     setActive(true);
 }
@@ -257,6 +265,7 @@ void AudioOutput::pause()
 
 void AudioOutput::stop()
 {
+    m_toldNoSound = false;
     setActive(false);
     if (m_player)
         m_player->stop();
@@ -280,7 +289,10 @@ VxOutputPluginInterface::Output *AudioOutput::toPluginOutput() const
 
 void AudioOutput::onMediaStateChanged(QMediaPlayer::MediaStatus status)
 {
-    OUTPUT_LOG() << "Audio Status: " << playerEnumName("MediaStatus", status);
+    if (int(status) != m_loggedStatus) {
+        m_loggedStatus = int(status);
+        OUTPUT_LOG() << "Audio Status: " << playerEnumName("MediaStatus", status);
+    }
     if (status == QMediaPlayer::InvalidMedia) {
         ++m_loadAttempts;
         if (m_loadAttempts < maxLoadAttempts) {
@@ -313,8 +325,14 @@ void AudioOutput::onPlayerStateChanged(QMediaPlayer::State state)
 
 void AudioOutput::onMediaPlayerError(QMediaPlayer::Error error)
 {
-    OUTPUT_LOG() << "Audio Player error: " << playerEnumName("Error", error) << ' '
-                 << (m_player ? m_player->errorString() : QString());
+    const QString reason = m_player ? m_player->errorString() : QString();
+    OUTPUT_LOG() << "Audio Player error: " << playerEnumName("Error", error) << ' ' << reason;
+    // A preview without its sound (no sound server, say) must not look like a working one.
+    if (error != QMediaPlayer::NoError)
+        emit Project::instance()->soundUnavailable(
+                tr("The sound of %1 cannot play: %2")
+                        .arg(QFileInfo(m_file).fileName(),
+                             reason.isEmpty() ? tr("the player gave no reason") : reason));
 }
 
 void AudioOutput::onAudioCacheEntryLoaded()

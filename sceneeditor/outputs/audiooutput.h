@@ -80,6 +80,9 @@ private:
     int m_endTime = 0;
     int m_volume = 50;
     int m_loadAttempts = 0;
+    // The player repeats its status many times a second while it plays; the log keeps changes.
+    int m_loggedStatus = -1;
+    bool m_toldNoSound = false;
     AudioPlayer *m_player = nullptr;
     AudioCacheEntry *m_cacheEntry = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "servoavgaudiothread.h"
 
 #include "audio/audiofileutil.h"
+#include "audio/synclog.h"
 #include "slicedoutput.h"
 
 #include <QDebug>
@@ -100,12 +101,14 @@ void ServoOutput::AvgAudioThread::run()
             int(std::min<qint64>(end, std::numeric_limits<int>::max())),
             AudioFileUtil::SampleType(m_sampleType));
 
-    QFile file(QStringLiteral("syncToAudio.log"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        qDebug() << "Sync to audio: syncToAudio.log cannot be opened; no slice changed";
-        return;
-    }
-    QTextStream log(&file);
+    // Without a log the account goes nowhere, but the sync still runs.
+    QFile file;
+    QString discarded;
+    QTextStream log(&discarded);
+    if (SyncLog::open(file, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        log.setDevice(&file);
+    else
+        qDebug() << "Sync to audio:" << SyncLog::fileName() << "cannot be written anywhere";
     log << "Type: " << m_sampleType << " Samples:" << '\n';
     for (float value : values)
         log << value << ' ';

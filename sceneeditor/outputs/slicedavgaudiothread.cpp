@@ -34,7 +34,7 @@ QVector<int> SlicedOutput::AvgAudioThread::switches(const QVector<float> &values
 void SlicedOutput::AvgAudioThread::run()
 {
     const QVector<float> values = AudioFileUtil::instance()->getAudioSamples(
-            m_audioPath, true, 0, -1, AudioFileUtil::MAX_SAMPLE);
+            m_audioPath, true, 0, -1, AudioFileUtil::PEAK_SAMPLE);
     const QVector<int> result = switches(values, m_threshold);
     writeOwner([result](Output *owner) {
         auto *sliced = static_cast<SlicedOutput *>(owner);

@@ -25,6 +25,16 @@ public:
     int y() const { return m_y; }
     void setY(int y);
 
+    // True once, for a comment the user has just added: its bubble then takes the keyboard to be
+    // written in. A comment brought back by undo or read from a file is not asked for words.
+    Q_INVOKABLE bool takeFresh()
+    {
+        const bool fresh = m_fresh;
+        m_fresh = false;
+        return fresh;
+    }
+    void markFresh() { m_fresh = true; }
+
     // The project file's Comment element.
     void writeXml(QXmlStreamWriter &writer);
     void readXml(QXmlStreamReader &reader);
@@ -42,4 +52,5 @@ private:
     int m_x = 30;
     int m_y = 30;
     QString m_text = QStringLiteral("Enter comment");
+    bool m_fresh = false;
 };

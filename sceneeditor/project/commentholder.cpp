@@ -30,6 +30,7 @@ void CommentHolder::addComment(int x, int y)
 {
     const UndoScope step(QStringLiteral("Add Comment"));
     auto *comment = new Comment(this);
+    comment->markFresh();
     x = qMax(x, 0);
     y = qMax(y, 0);
     // A coordinate of 0 keeps the comment's own starting place.

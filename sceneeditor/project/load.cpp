@@ -524,6 +524,9 @@ bool Project::load(QIODevice &device)
     m_history.clear();
     for (Timeline *timeline : replaced)
         timeline->deleteLater();
+    // The project is the file: nothing to save yet, unless part of the file could not be read.
+    if (!reader.hasError())
+        setSaveDirty(false);
     if (reader.hasError()) {
         emit loadFailed(tr("%1 is damaged (line %2: %3). The project holds what could be read "
                            "before that.")

@@ -1,5 +1,6 @@
 #include "project.h"
 
+#include "controller/controller.h"
 #include "controller/pluginloader.h"
 #include "deploy/audiodecodewait.h"
 #include "deploy/deploythread.h"
@@ -81,10 +82,12 @@ void Project::removeTimeline(int index)
         return;
     const UndoScope step(QStringLiteral("Remove Timeline"));
     m_history.recordTimelineRemoving(index);
+    const QString name = m_timelines.at(index)->name();
     delete m_timelines.at(index);
     m_timelines.removeAt(index);
     emit timelineRemoved(index);
     emit timelinesChanged(timelines());
+    emit deletedByUser(tr("Timeline \"%1\"").arg(name));
 }
 
 void Project::clearTimelines()
@@ -118,11 +121,16 @@ void Project::resetProject()
     {
         const UndoHistory::Suspend unrecorded(&m_history);
         dropTimelines();
+        // The tiles name the connectors as the controller does, not as the last project did.
+        if (Controller *controller = PluginLoader::instance()->selected())
+            controller->restoreOutputNames();
         addTimeline();
         setLocalFilename(QString());
     }
     m_history.clear();
     m_recovery->forget();
+    // A new project holds nothing the user could lose.
+    setSaveDirty(false);
 }
 
 void Project::setFilename(const QString &url)
@@ -193,6 +201,21 @@ void Project::saveProject()
     }
     m_history.setClean();
     setSaveDirty(false);
+    emit projectSaved(m_filename);
+}
+
+QString Project::withProjectExtension(const QString &path)
+{
+    // The open dialog lists only *.zpr: a file saved without it could not be found again.
+    if (path.isEmpty() || path.endsWith(QStringLiteral(".zpr"), Qt::CaseInsensitive))
+        return path;
+    return path + QStringLiteral(".zpr");
+}
+
+void Project::saveProjectAs(const QString &url)
+{
+    setLocalFilename(withProjectExtension(QUrl(url, QUrl::TolerantMode).toLocalFile()));
+    saveProject();
 }
 
 void Project::deployProject(bool sendAudio, bool forPlayback)

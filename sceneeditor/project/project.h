@@ -133,6 +133,9 @@ public:
     Q_INVOKABLE int getTimelineIndex(Timeline *timeline) const;
     Q_INVOKABLE void resetProject();
     Q_INVOKABLE void saveProject();
+    // Save As: the file at url, given the project's extension when it was typed without it.
+    Q_INVOKABLE void saveProjectAs(const QString &url);
+    static QString withProjectExtension(const QString &path);
     Q_INVOKABLE void loadProject();
     // loadProject for the file at url, keeping the file name when the file is not opened.
     Q_INVOKABLE void openFile(const QString &url);
@@ -147,6 +150,10 @@ public:
 
 signals:
     void timelineRemoved(int index);
+    // The user deleted a timeline or a track: nothing asks first, since undo brings it back.
+    void deletedByUser(QString what);
+    // An audio track's player failed: the preview goes on without that sound.
+    void soundUnavailable(QString reason);
     void timelinesChanged(QList<QObject *> timelines);
     void filenameChanged(QString filename);
     void versionChanged(QString version);
@@ -163,6 +170,7 @@ signals:
     void aboutPageChanged(QString aboutPage);
     // A save that did not reach the disk, with a reason the user can act on.
     void saveFailed(QString reason);
+    void projectSaved(QString filename);
     // A file that could not be opened, is no project, or broke off part way (then the project
     // holds what was read before that).
     void loadFailed(QString reason);

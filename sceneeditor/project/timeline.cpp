@@ -86,10 +86,12 @@ void Timeline::removeOutput(Output *output)
         return;
     const UndoScope step(QStringLiteral("Remove Output"));
     Project::instance()->history()->recordOutputRemoving(this, at);
+    const QString name = output->name();
     delete output;
     m_outputs.removeAt(at);
     emit outputsChanged(outputs());
     emit timelineChanged();
+    emit Project::instance()->deletedByUser(tr("Track \"%1\"").arg(name));
 }
 
 void Timeline::appendOutput(Output *output)

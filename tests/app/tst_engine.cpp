@@ -9,6 +9,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,18 +29,25 @@ private slots:
     void titleRule_data()
     {
         QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("unsaved");
         QTest::addColumn<QString>("title");
-        QTest::newRow("empty") << QString() << "Zantiro Scene Builder - Untitled Project";
-        QTest::newRow("local path") << "/home/me/shows/crypt.zpr"
+        QTest::newRow("empty") << QString() << false << "Zantiro Scene Builder - Untitled Project";
+        QTest::newRow("empty, unsaved")
+                << QString() << true << "Zantiro Scene Builder - Untitled Project *";
+        QTest::newRow("local path") << "/home/me/shows/crypt.zpr" << false
                                     << "Zantiro Scene Builder - /home/me/shows/crypt.zpr";
-        QTest::newRow("as typed") << "C:\\shows\\Gruft \u00fc.zpr"
+        QTest::newRow("local path, unsaved")
+                << "/home/me/shows/crypt.zpr" << true
+                << "Zantiro Scene Builder - /home/me/shows/crypt.zpr *";
+        QTest::newRow("as typed") << "C:\\shows\\Gruft \u00fc.zpr" << false
                                   << "Zantiro Scene Builder - C:\\shows\\Gruft \u00fc.zpr";
     }
     void titleRule()
     {
         QFETCH(QString, fileName);
+        QFETCH(bool, unsaved);
         QFETCH(QString, title);
-        QCOMPARE(Engine::windowTitle(fileName), title);
+        QCOMPARE(Engine::windowTitle(fileName, unsaved), title);
     }
 
     // Every registration must be reachable by the name the user interface uses.
@@ -188,7 +196,12 @@ private slots:
 
         Project::instance()->setFilename(
                 QUrl::fromLocalFile(QStringLiteral("/tmp/a b.zpr")).toString());
+        Project::instance()->setSaveDirty(false);
         QCOMPARE(view->title(), QStringLiteral("Zantiro Scene Builder - /tmp/a b.zpr"));
+        // The unsaved marker comes and goes with the flag.
+        Project::instance()->setSaveDirty(true);
+        QCOMPARE(view->title(), QStringLiteral("Zantiro Scene Builder - /tmp/a b.zpr *"));
+        Project::instance()->setSaveDirty(false);
         Project::instance()->setLocalFilename(QString());
         QCOMPARE(view->title(), QStringLiteral("Zantiro Scene Builder - Untitled Project"));
         delete view;
@@ -196,7 +209,11 @@ private slots:
 
     void projectArgumentSetsTheTitleAsTyped()
     {
-        const QString argument = QStringLiteral("C:\\shows\\crypt.zpr");
+        QTemporaryDir dir;
+        const QString argument = dir.filePath(QStringLiteral("crypt show.zpr"));
+        Project::instance()->setLocalFilename(argument);
+        Project::instance()->saveProject();
+        QVERIFY(QFile::exists(argument));
         Engine engine(nullptr, argument);
         QCOMPARE(Project::instance()->filename(), argument);
         QCOMPARE(engine.view()->title(), QStringLiteral("Zantiro Scene Builder - ") + argument);
@@ -204,34 +221,64 @@ private slots:
         delete engine.view();
     }
 
+    // Ctrl+S after a failed open asks for a name instead of failing on the missing path.
+    void aProjectArgumentThatCannotBeOpenedLeavesNoName()
+    {
+        const QString argument = QStringLiteral("C:\\shows\\crypt.zpr");
+        Engine engine(nullptr, argument);
+        QCOMPARE(Project::instance()->filename(), QString());
+        QCOMPARE(engine.view()->title(),
+                 Engine::windowTitle(QString(), Project::instance()->saveDirty()));
+        QVERIFY(engine.view()->title().startsWith(
+                QStringLiteral("Zantiro Scene Builder - Untitled Project")));
+        delete engine.view();
+    }
+
     void guardedExit_data()
     {
         QTest::addColumn<bool>("closeButton");
         QTest::addColumn<bool>("dirty");
+        QTest::addColumn<bool>("named");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("saveDialog");
         for (bool closeButton : {false, true}) {
             const char *how = closeButton ? "close button" : "Exit";
             QTest::addRow("%s, saved: closes at once", how)
-                    << closeButton << false << int(QMessageBox::No) << true << false;
-            QTest::addRow("%s, unsaved, No keeps running", how)
-                    << closeButton << true << int(QMessageBox::No) << false << true;
-            QTest::addRow("%s, unsaved, Yes closes", how)
-                    << closeButton << true << int(QMessageBox::Yes) << true << true;
+                    << closeButton << false << true << int(QMessageBox::Cancel) << true << false
+                    << false << false;
+            QTest::addRow("%s, unsaved, Cancel keeps running", how)
+                    << closeButton << true << true << int(QMessageBox::Cancel) << false << true
+                    << false << false;
+            QTest::addRow("%s, unsaved, Don't Save closes", how)
+                    << closeButton << true << true << int(QMessageBox::Discard) << true << true
+                    << false << false;
+            QTest::addRow("%s, unsaved, Save writes the file and closes", how)
+                    << closeButton << true << true << int(QMessageBox::Save) << true << true << true
+                    << false;
+            QTest::addRow("%s, unsaved and unnamed, Save asks for a name", how)
+                    << closeButton << true << false << int(QMessageBox::Save) << false << true
+                    << false << true;
         }
     }
     void guardedExit()
     {
         QFETCH(bool, closeButton);
         QFETCH(bool, dirty);
+        QFETCH(bool, named);
         QFETCH(int, answer);
         QFETCH(bool, closed);
         QFETCH(bool, asked);
+        QFETCH(bool, saved);
+        QFETCH(bool, saveDialog);
         const bool wasDirty = Project::instance()->saveDirty();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("exit.zpr"));
 
         Engine engine(nullptr, std::nullopt);
-        // After the window has added its first timeline, which counts as a change.
+        Project::instance()->setLocalFilename(named ? path : QString());
         Project::instance()->setSaveDirty(dirty);
         QtQuick2ApplicationViewer *view = engine.view();
         QVERIFY(view->isVisible());
@@ -241,11 +288,11 @@ private slots:
             QTimer::singleShot(0, box, [&] {
                 boxShown = box->isVisible();
                 QCOMPARE(box->windowTitle(), QStringLiteral("Exit Zantiro Scene Builder"));
-                QCOMPARE(box->text(), QStringLiteral("Exit the program.\t\t\t\t"));
-                QCOMPARE(box->informativeText(),
-                         QStringLiteral(
-                                 "All unsaved data will be lost. Do you still want to exit?\n"));
-                QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                QCOMPARE(box->text(), QStringLiteral("The project has unsaved changes."));
+                QCOMPARE(box->button(QMessageBox::Discard)->text(), QStringLiteral("&Don't Save"));
+                QVERIFY(box->button(QMessageBox::Save));
+                QVERIFY(box->button(QMessageBox::Cancel));
+                QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
                 QCOMPARE(box->icon(), QMessageBox::Question);
                 box->button(QMessageBox::StandardButton(answer))->click();
             });
@@ -263,8 +310,15 @@ private slots:
         QVERIFY(!box->isVisible());
         QCOMPARE(boxShown, asked);
         QCOMPARE(!view->isVisible(), closed);
-        delete view;
+        QCOMPARE(QFile::exists(path), saved);
+        QObject *dialog = view->rootObject()->findChild<QObject *>(QStringLiteral("SaveDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("shown").toBool(), saveDialog);
+        if (saveDialog)
+            QMetaObject::invokeMethod(dialog, "close");
+        Project::instance()->setLocalFilename(QString());
         Project::instance()->setSaveDirty(wasDirty);
+        delete view;
     }
 };
 

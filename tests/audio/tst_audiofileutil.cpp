@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cmath>
+
 #include <memory>
 
 Q_DECLARE_METATYPE(AudioFileUtil::SampleType)
@@ -207,6 +209,11 @@ private slots:
                 << max << true << 0 << -1 << QVector<float>{-0.8f, 0.3f, -0.5f, 0.4f};
         QTest::newRow("peak, right")
                 << max << false << 0 << -1 << QVector<float>{0.8f, -0.3f, 0.5f, -0.4f};
+        const auto peak = AudioFileUtil::PEAK_SAMPLE;
+        QTest::newRow("absolute peak, left")
+                << peak << true << 0 << -1 << QVector<float>{0.8f, 0.3f, 0.5f, 0.4f};
+        QTest::newRow("absolute peak, right")
+                << peak << false << 0 << -1 << QVector<float>{0.8f, 0.3f, 0.5f, 0.4f};
         QTest::newRow("last, left")
                 << last << true << 0 << -1 << QVector<float>{0.1f, 0.2f, -0.5f, -0.3f};
         QTest::newRow("last, right")
@@ -278,21 +285,68 @@ private slots:
         QCOMPARE(readFile(QStringLiteral("syncToAudio.log")), QByteArray("All audio Samples\n"));
     }
 
-    void unwritableLogGivesNothing()
+    // A working folder that cannot take the log must not stop the measuring: the log goes to the
+    // temporary folder instead.
+    void unwritableLogStillMeasures()
     {
         HeldEntry held(AudioCache::instance()->getEntry(path("groups.wav")));
         QTRY_VERIFY_WITH_TIMEOUT(held->isLoaded(), 20000);
         QTemporaryDir blocked;
         QVERIFY(QDir(blocked.path()).mkdir(QStringLiteral("syncToAudio.log")));
         QDir::setCurrent(blocked.path());
+        QFile::remove(QDir::temp().filePath(QStringLiteral("syncToAudio.log")));
         const QVector<float> result = m_util->getAudioSamples(path("groups.wav"),
                                                               true,
                                                               0,
                                                               -1,
                                                               AudioFileUtil::MAX_SAMPLE);
         QDir::setCurrent(m_dir.path());
-        QVERIFY(result.isEmpty());
+        QCOMPARE(result, (QVector<float>{-0.8f, 0.3f, -0.5f, 0.4f}));
+        QVERIFY(readFile(QDir::temp().filePath(QStringLiteral("syncToAudio.log")))
+                        .startsWith("All audio Samples\n0 0.25\n"));
         QCOMPARE(held->refCount(), 1);
+    }
+
+    // The loudness of a 50-pair group: its greatest magnitude, from every pair in it.
+    void peakOfAGroup_data()
+    {
+        QTest::addColumn<QVector<float>>("pairs");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<float>("peak");
+        QVector<float> tone;
+        // 440 Hz as kept at one pair per millisecond.
+        for (int i = 0; i < 100; ++i)
+            tone.append(0.6f * float(std::sin(2.0 * M_PI * 440.0 * i / 1000.0)));
+        QTest::newRow("steady tone, first group") << tone << 0 << 0.6f;
+        QTest::newRow("steady tone, second group") << tone << 50 << 0.6f;
+        QTest::newRow("silence") << QVector<float>(50, 0.0f) << 0 << 0.0f;
+        QVector<float> negative(50, -0.1f);
+        negative[49] = -0.7f;
+        QTest::newRow("negative half only, at the group's last pair") << negative << 0 << 0.7f;
+        QVector<float> mixed(50, 0.2f);
+        mixed[3] = -0.3f;
+        QTest::newRow("negative beats positive") << mixed << 0 << 0.3f;
+        QTest::newRow("cut at the end") << QVector<float>{0.1f, -0.4f, 0.2f} << 1 << 0.4f;
+        QTest::newRow("no pairs") << QVector<float>{} << 0 << 0.0f;
+    }
+    void peakOfAGroup()
+    {
+        QFETCH(QVector<float>, pairs);
+        QFETCH(int, first);
+        QFETCH(float, peak);
+        QVector<SamplePair> samples;
+        for (float value : pairs)
+            samples.append(SamplePair{value, -value});
+        const float left = AudioFileUtil::groupValue(samples,
+                                                     first,
+                                                     true,
+                                                     AudioFileUtil::PEAK_SAMPLE);
+        const float right = AudioFileUtil::groupValue(samples,
+                                                      first,
+                                                      false,
+                                                      AudioFileUtil::PEAK_SAMPLE);
+        QVERIFY2(qAbs(left - peak) < 0.005f, qPrintable(QString::number(left)));
+        QCOMPARE(right, left);
     }
 
     // Sync to audio extracts on its own thread while the GUI thread keeps using the cache.

@@ -223,8 +223,11 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<double>("y");
         QTest::addColumn<int>("emptyFrom");
-        // Every tenth pair is +0.5 (y 37.5), the others -0.5 (y 12.5).
-        QTest::newRow("500: every tenth pair") << 500 << 10.0 << 45 << 37.5 << 92;
+        // Every tenth pair is +0.5 (y 37.5), the others -0.5 (y 12.5). At 500 and 10 px a pair
+        // has a column of its own; at 5 px a column holds pairs 40 and 41: the whole band.
+        QTest::newRow("500 at 10 px: every pair") << 500 << 10.0 << 45 << 12.5 << 101;
+        QTest::newRow("500 at 5 px: a column's band") << 500 << 5.0 << 20 << 25.0 << 51;
+        QTest::newRow("500 at 5 px: a quiet column") << 500 << 5.0 << 21 << 12.5 << 51;
         QTest::newRow("50: every pair") << 50 << 2.0 << 10 << 12.5 << 200;
         QTest::newRow("below 50: every pair") << 0 << 2.0 << 10 << 12.5 << 200;
         QTest::newRow("negative: every pair") << -50 << 2.0 << 10 << 12.5 << 200;

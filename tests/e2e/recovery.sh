@@ -99,7 +99,8 @@ wait_for 100 has_window "^Recover Unsaved Changes" || fail "the recovery questio
 type_into "$(visible_window "^Recover Unsaved Changes")" Return
 wait_for 50 question_gone || fail "the question stayed after Recover"
 grep -q "Enter comment" "$show" && fail "the edit reached the project file before saving"
-wait_for 50 title_is "$show" \
+# Recovered changes are not saved yet: the title marks them.
+wait_for 50 title_is "$show *" \
     || fail "the recovered project is not under its own file name: $(xdotool getwindowname "$main")"
 type_into "$main" ctrl+s
 wait_for 50 grep -q "Enter comment" "$show" || fail "the recovered edit was not saved"
@@ -121,12 +122,12 @@ cmp -s "$show" "$work/saved.zpr" || fail "Discard changed the project file"
 title_is "Untitled Project" || fail "Discard opened something: $(xdotool getwindowname "$main")"
 echo "ok: Discard"
 
-# A clean exit with Ctrl+Q, confirmed in the exit question, leaves no copy.
+# A clean exit with Ctrl+Q, answered "Don't Save" in the exit question, leaves no copy.
 add_comment
 wait_for 100 copy_holds "Enter comment" || fail "no recovery copy of the edit appeared"
 type_into "$main" ctrl+q
 wait_for 100 has_window "^Exit Zantiro Scene Builder" || fail "Ctrl+Q did not ask"
-type_into "$(visible_window "^Exit Zantiro Scene Builder")" alt+y
+type_into "$(visible_window "^Exit Zantiro Scene Builder")" alt+d
 wait_for 100 exited || fail "the program did not exit"
 wait "$app_pid" 2>/dev/null
 [ "$(copy_count)" = 0 ] || fail "a clean exit left a copy"

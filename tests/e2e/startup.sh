@@ -47,6 +47,6 @@ run() {
 
 run "Zantiro Scene Builder - Untitled Project"
 run "Zantiro Scene Builder - Untitled Project" -style Fusion
-# xprop shows a backslash doubled.
-run 'Zantiro Scene Builder - C:\\shows\\crypt.zpr' 'C:\shows\crypt.zpr' second-ignored
+# A file that cannot be opened leaves no name behind, so that Save asks for one.
+run "Zantiro Scene Builder - Untitled Project" 'C:\shows\crypt.zpr' second-ignored
 exit 0

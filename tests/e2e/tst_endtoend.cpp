@@ -769,11 +769,13 @@ void TestEndToEnd::thePreviewLightsTheTestPanel()
 
 void TestEndToEnd::theProgramQuitsWithoutQmlWarnings()
 {
+    // An unsaved change: the program asks first, and Don't Save lets it go.
+    QCOMPARE(model(QStringLiteral("ProjectModel.addTimeline(), ProjectModel.saveDirty")),
+             QJsonValue(true));
     fileMenu(QStringLiteral("Exit"));
-    // The opened project counts as changed: the program asks first.
     QVERIFY(m_program->waitForWindow(QStringLiteral("Exit Zantiro Scene Builder")));
     clickOn({{QStringLiteral("type"), QStringLiteral("QPushButton")},
-             {QStringLiteral("text"), QStringLiteral("&Yes")}});
+             {QStringLiteral("text"), QStringLiteral("&Don't Save")}});
     m_program->waitForExit(30000);
     QCOMPARE(m_program->exitCode(), 0);
     checkLog("while deploying and previewing");

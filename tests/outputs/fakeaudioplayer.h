@@ -35,6 +35,7 @@ public:
     void setMedia(const QUrl &url) override { media.append(url); }
     void setVolume(int value) override { volume = value; }
     QString errorString() const override { return QStringLiteral("fake player error"); }
+    bool hasSoundOutput() const override { return soundOutput; }
 
     // Sets the scene without reporting it, as if it had been so all along.
     void prepare(QMediaPlayer::State state, qint64 position)
@@ -54,6 +55,7 @@ public:
 
     QList<qint64> seeks;
     QList<QUrl> media;
+    bool soundOutput = true;
     int plays = 0;
     int pauses = 0;
     int stops = 0;

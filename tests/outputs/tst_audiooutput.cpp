@@ -432,6 +432,70 @@ private slots:
         QCOMPARE(errors->errorString(), QStringLiteral("no match"));
     }
 
+    // While it plays the player reports the same status again and again.
+    void theLogKeepsOnlyStatusChanges()
+    {
+        auto output = makeAudio();
+        output->setPlayer(new FakeAudioPlayer());
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext &, const QString &message) {
+                    if (message.startsWith(QStringLiteral("Audio Status: ")))
+                        lines.append(message);
+                });
+        for (auto status : {QMediaPlayer::LoadedMedia,
+                            QMediaPlayer::BufferedMedia,
+                            QMediaPlayer::BufferedMedia,
+                            QMediaPlayer::BufferedMedia,
+                            QMediaPlayer::EndOfMedia,
+                            QMediaPlayer::LoadedMedia})
+            output->onMediaStateChanged(status);
+        qInstallMessageHandler(previous);
+        QCOMPARE(lines,
+                 (QStringList{"Audio Status: QMediaPlayer::LoadedMedia",
+                              "Audio Status: QMediaPlayer::BufferedMedia",
+                              "Audio Status: QMediaPlayer::EndOfMedia",
+                              "Audio Status: QMediaPlayer::LoadedMedia"}));
+    }
+
+    // The window tells the user in its quiet notice.
+    void aPlayerErrorIsReported()
+    {
+        auto output = makeAudio();
+        auto *player = new FakeAudioPlayer();
+        output->setPlayer(player);
+        output->setFile(m_halfSecond);
+        QSignalSpy told(Project::instance(), &Project::soundUnavailable);
+        emit player->error(QMediaPlayer::ResourceError);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).toString(),
+                 QStringLiteral("The sound of %1 cannot play: fake player error")
+                         .arg(QFileInfo(m_halfSecond).fileName()));
+    }
+
+    // Without a sound server the preview still runs, and the user is told once per preview.
+    void noSoundOutputIsToldOncePerPreview()
+    {
+        WindowedAudio audio;
+        audio.player->soundOutput = false;
+        QSignalSpy told(Project::instance(), &Project::soundUnavailable);
+        audio.output->playAt(1000);
+        audio.player->prepare(QMediaPlayer::StoppedState, 0);
+        audio.output->playAt(1200);
+        QCOMPARE(told.count(), 1);
+        QVERIFY(told.at(0).at(0).toString().startsWith(QStringLiteral("No sound output")));
+        // Still played: the rest of the preview goes on.
+        QCOMPARE(audio.player->plays, 1);
+        audio.output->stop();
+        audio.output->playAt(1000);
+        QCOMPARE(told.count(), 2);
+        audio.player->soundOutput = true;
+        audio.output->stop();
+        audio.output->playAt(1000);
+        QCOMPARE(told.count(), 2);
+    }
+
     void aNewFileStartsItsOwnAttempts()
     {
         auto output = makeAudio();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 // Sliced sync. One process, one cache, registry and project: every test gives back what it took.
@@ -98,8 +99,9 @@ private slots:
         scene.relay->syncToAudio(50);
         QVERIFY(done.wait(10000));
         QVERIFY(workersDone());
-        // Slices 4 and 5 lie after the end of the audio.
-        QCOMPARE(valuesOf(*scene.relay), (QList<int>{1, 0, 1, 0, 0, 1}));
+        // Loudness is the magnitude: -0.9 is the file's peak. Slices 4 and 5 lie after the end of
+        // the audio.
+        QCOMPARE(valuesOf(*scene.relay), (QList<int>{1, 0, 0, 1, 0, 1}));
         QCOMPARE(scene.relay->getSelectedIndices(), QList<int>{1});
     }
 
@@ -121,6 +123,43 @@ private slots:
             expected.append(j % 2 ? 0 : 1);
         expected.append(repeated(1, 120));
         QCOMPARE(valuesOf(*scene.relay), expected);
+    }
+
+    // A steady tone switches on every slice it covers, whatever its phase there, and silence
+    // none; the working folder here cannot take the log, which must not stop the sync.
+    void steadyToneSwitchesEverySliceItCovers_data()
+    {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<bool>("logBlocked");
+        QTest::newRow("440 Hz") << 440 << false;
+        QTest::newRow("300 Hz") << 300 << false;
+        QTest::newRow("440 Hz, log blocked in the working folder") << 440 << true;
+    }
+    void steadyToneSwitchesEverySliceItCovers()
+    {
+        QFETCH(int, frequency);
+        QFETCH(bool, logBlocked);
+        // One second of tone, then half a second of silence. 48 kHz: a pair is exactly 1 ms.
+        QVector<float> samples;
+        for (int i = 0; i < 48000; ++i)
+            samples.append(0.6f * float(std::sin(2.0 * M_PI * frequency * i / 48000.0)));
+        samples.append(QVector<float>(24000, 0.0f));
+        const QString path = m_dir.filePath(QStringLiteral("tone %1.wav").arg(frequency));
+        QVERIFY(WavFile::write(path, 48000, 1, WavFile::Float32, samples));
+        Scene scene(path, 30, 0);
+        QVERIFY(scene.audio);
+
+        QTemporaryDir blocked;
+        if (logBlocked) {
+            QVERIFY(QDir(blocked.path()).mkdir(QStringLiteral("syncToAudio.log")));
+            QDir::setCurrent(blocked.path());
+        }
+        QSignalSpy done(scene.relay, &SlicedOutput::valuesChanged);
+        scene.relay->syncToAudio(50);
+        QVERIFY(done.wait(10000));
+        QVERIFY(workersDone());
+        QDir::setCurrent(m_dir.path());
+        QCOMPARE(valuesOf(*scene.relay), repeated(1, 20) + repeated(0, 10));
     }
 
     void silenceChangesNothingButStillReports()

@@ -3,6 +3,7 @@
 #include "project/timeline.h"
 #include "projectfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -91,6 +92,43 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>"));
+    }
+
+    void saveAsGivesTheExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "show1"
+                                      << "show1.zpr";
+        QTest::newRow("with extension") << "show1.zpr"
+                                        << "show1.zpr";
+        QTest::newRow("other case") << "show1.ZPR"
+                                    << "show1.ZPR";
+        QTest::newRow("another extension") << "show1.txt"
+                                           << "show1.txt.zpr";
+        QTest::newRow("dotted name") << "show.v2"
+                                     << "show.v2.zpr";
+    }
+    void saveAsGivesTheExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        QSignalSpy done(m_project, &Project::projectSaved);
+        m_project->saveProjectAs(QUrl::fromLocalFile(dir.filePath(typed)).toString());
+        QCOMPARE(m_project->filename(), dir.filePath(saved));
+        QVERIFY(QFile::exists(dir.filePath(saved)));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
+        QCOMPARE(done.count(), 1);
+    }
+
+    void newProjectHasNothingToLose()
+    {
+        m_project->addTimeline();
+        QVERIFY(m_project->saveDirty());
+        m_project->resetProject();
+        QVERIFY(!m_project->saveDirty());
+        QCOMPARE(m_project->timelines().size(), 1);
     }
 
     void failedSaveKeepsFileAndFlagAndSaysWhy_data()
@@ -389,7 +427,8 @@ private slots:
         QCOMPARE(m_project->filename(), QString());
         QCOMPARE(filename.count(), 1);
         QCOMPARE(filename.at(0).at(0).toString(), QString());
-        QVERIFY(m_project->saveDirty());
+        // Nothing the user could lose, but nothing on the controller either.
+        QVERIFY(!m_project->saveDirty());
         QVERIFY(m_project->deployDirty());
         // Scene comments and the play permission are not part of a reset.
         QCOMPARE(m_project->commentList().size(), comments);

@@ -71,7 +71,8 @@ private slots:
                          "RunToEnd 0 0 []\n"));
         for (const Timeline *timeline : project->timelineList())
             QCOMPARE(timeline->parent(), project);
-        QVERIFY(project->saveDirty());
+        // As it is in the file: nothing to save, but not yet on the controller.
+        QVERIFY(!project->saveDirty());
         QVERIFY(project->deployDirty());
 
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

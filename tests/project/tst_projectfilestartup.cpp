@@ -31,17 +31,19 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QStringList>("timelines");
         QTest::addColumn<QStringList>("log");
+        // The window keeps the name only of a file it opened: Save must not write a missing path.
+        QTest::addColumn<bool>("named");
         // Saved without a controller: the empty names are reported, and nothing is selected.
         const QString bad = QStringLiteral("Badly formed project file!\nIncorrect token: "
                                            "EndElement on line: %1");
         QTest::newRow("a project file")
                 << true << "Gruft \u00fc.zpr" << QStringList{"Crypt", "Hall"}
-                << QStringList{bad.arg(3), bad.arg(4)};
+                << QStringList{bad.arg(3), bad.arg(4)} << true;
         QTest::newRow("a file that is not there")
                 << true << "missing.zpr" << QStringList{"Timeline 1"}
-                << QStringList{"Open file error"};
+                << QStringList{"Open file error"} << false;
         QTest::newRow("no argument")
-                << false << QString() << QStringList{"Timeline 1"} << QStringList();
+                << false << QString() << QStringList{"Timeline 1"} << QStringList() << false;
     }
     void startup()
     {
@@ -49,6 +51,7 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QStringList, timelines);
         QFETCH(QStringList, log);
+        QFETCH(bool, named);
         const QString path = m_dir.filePath(fileName);
         writeProject(m_dir.filePath(QStringLiteral("Gruft \u00fc.zpr")));
         Project *project = Project::instance();
@@ -60,7 +63,8 @@ private slots:
         for (const Timeline *timeline : project->timelineList())
             names << timeline->name();
         QCOMPARE(names, timelines);
-        QCOMPARE(engine.view()->title(), Engine::windowTitle(given ? path : QString()));
+        QCOMPARE(project->filename(), named ? path : QString());
+        QCOMPARE(engine.view()->title(), Engine::windowTitle(named ? path : QString()));
         QVERIFY(engine.view()->isVisible());
         delete engine.view();
     }

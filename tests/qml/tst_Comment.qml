@@ -24,6 +24,9 @@ Item {
             property int x: 30
             property int y: 30
             property int writes: 0
+            // Just added by the user, as the project marks a new comment.
+            property bool fresh: true
+            function takeFresh() { var was = fresh; fresh = false; return was; }
             onTextChanged: writes += 1
             onXChanged: writes += 1
             onYChanged: writes += 1
@@ -80,8 +83,40 @@ Item {
             verify(String(bubble.source).indexOf("comment-hover.png") >= 0);
         }
 
-        function test_textBoxFadesAfterTheMouseLeaves() {
+        // The starting text is selected, so that the first key typed replaces it.
+        function test_firstFocusSelectsTheStartingText() {
+            var note = model({});
+            var bubble = create({ model: note });
+            verify(textField(bubble).activeFocus);
+            compare(textField(bubble).selectedText, "Enter comment");
+            keyClick(Qt.Key_H);
+            keyClick(Qt.Key_I);
+            compare(note.text, "hi");
+        }
+
+        // Brought back by undo or read from a file: the keyboard stays where it was.
+        function test_aCommentNotJustAddedLeavesTheKeyboard() {
+            elsewhere.forceActiveFocus();
+            var bubble = create({ model: model({ fresh: false }) });
+            verify(!textField(bubble).activeFocus);
+            verify(elsewhere.activeFocus);
+            verify(!bubble.textBoxShown);
+        }
+
+        // Whoever writes in the box keeps it, pointer or not.
+        function test_theBoxStaysWhileItsFieldHasTheFocus() {
             var bubble = create({ model: model({}) });
+            mouseMove(bubble, 5, 5);
+            mouseMove(top, 590, 390);
+            wait(150);
+            verify(bubble.textBoxShown);
+            compare(textBox(bubble).opacity, 1);
+            elsewhere.forceActiveFocus();
+            tryCompare(bubble, "textBoxShown", false, 1000);
+        }
+
+        function test_textBoxFadesAfterTheMouseLeaves() {
+            var bubble = create({ model: model({ fresh: false }) });
             mouseMove(bubble, 5, 5);
             verify(bubble.textBoxShown);
             mouseMove(top, 590, 390);
@@ -91,7 +126,7 @@ Item {
         }
 
         function test_textBoxStaysWhileHovered() {
-            var bubble = create({ model: model({}) });
+            var bubble = create({ model: model({ fresh: false }) });
             mouseMove(bubble, 5, 5);
             mouseMove(top, 590, 390);
             mouseMove(bubble, 6, 6);
@@ -100,7 +135,7 @@ Item {
         }
 
         function test_hoverShowsTheTextBoxAgain() {
-            var bubble = create({ model: model({}) });
+            var bubble = create({ model: model({ fresh: false }) });
             mouseMove(bubble, 5, 5);
             mouseMove(top, 590, 390);
             tryCompare(bubble, "textBoxShown", false, 1000);

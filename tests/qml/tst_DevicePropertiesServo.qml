@@ -141,21 +141,20 @@ Item {
                   value: "maxValue", expected: 0 },
                 { tag: "a number in min", field: "servoMinField", typed: "-40", shown: "-40",
                   value: "minValue", expected: -40 },
+                { tag: "a negative max typed as it reads", field: "servoMaxField", typed: "-45",
+                  shown: "-45", value: "maxValue", expected: -45, minBelow: true },
                 { tag: "above the bound", field: "servoMaxField", typed: "120", shown: "90",
                   value: "maxValue", expected: 90 }
             ];
         }
 
         function test_fieldTextRule(data) {
-            var dialog = openDialog(addServo({ isNew: false, min: -60, max: 60 }));
-            if (data.typed === "-40") {
-                // A minus typed first becomes 0, so a negative number gets its sign last.
-                typeInto(dialog, data.field, "40");
-                keyClick(Qt.Key_Home);
-                keyClick("-");
-            } else {
-                typeInto(dialog, data.field, data.typed);
-            }
+            var dialog = openDialog(addServo({ isNew: false, min: data.minBelow ? -80 : -60,
+                                               max: 60 }));
+            typeInto(dialog, data.field, data.typed);
+            // The sign stays while the number is being typed.
+            if (data.typed.length > 1)
+                compare(part(dialog, data.field).input, data.typed);
             keyClick(Qt.Key_Tab);
             compare(part(dialog, data.field).input, data.shown);
             compare(part(dialog, "servoRangeSlider")[data.value], data.expected);

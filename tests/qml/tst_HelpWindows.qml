@@ -98,7 +98,7 @@ Item {
             verify(text.indexOf("Output") >= 0, "what an output is");
             verify(text.indexOf("Scene") >= 0, "what a scene is");
             var steps = guide.page.split("<li>").length - 1;
-            compare(steps, 8, "three words explained and five steps");
+            compare(steps, 13, "three words explained, five steps and five things to know");
             verify(guide.page.indexOf("http") < 0, "the guide links to nothing outside");
             mouseClick(find(guide, "CloseGettingStartedButton"));
             verify(!guide.visible);

@@ -140,47 +140,19 @@ Item {
             verify(Math.abs(button.mapToItem(view, 0, 0).x - lastRight) <= 2);
         }
 
-        function test_removal_data() {
-            return [
-                { tag: "Cancel keeps the timeline", button: StandardButton.Cancel, left: 2 },
-                { tag: "OK removes it", button: StandardButton.Ok, left: 1 }
-            ];
-        }
-
-        function test_removal(data) {
+        // Deleting asks nothing, as for a track: Undo brings the timeline back.
+        function test_removalNeedsNoAnswerAndUndoes() {
             var view = create();
             mouseClick(named(view, "AddTimelineButton"));
             var first = ProjectModel.timelines[0];
-            var second = ProjectModel.timelines[1];
-            var dialog = view.removeDialog;
-            verify(!dialog.visible);
+            ProjectModel.timelines[1].name = "Second";
             mouseClick(named(tab(view, 2), "TabCloseMark"));
-            compare(ProjectModel.timelines.length, 2, "nothing goes before the answer");
-            verify(dialog.visible);
-            compare(dialog.title, "Timeline Deletion");
-            compare(dialog.text, "This timeline will be permanently deleted.");
-            compare(dialog.informativeText, "Are you sure you want to delete this timeline?");
-            compare(dialog.icon, StandardIcon.Question);
-            dialog.click(data.button);
-            tryCompare(dialog, "visible", false);
-            compare(ProjectModel.timelines.length, data.left);
-            compare(view.count, data.left + 1);
+            compare(ProjectModel.timelines.length, 1);
+            compare(view.count, 2);
             verify(ProjectModel.timelines[0] === first);
-            if (data.left === 2)
-                verify(ProjectModel.timelines[1] === second);
             compareTabsWithProject(view);
-        }
-
-        function test_removalAsksAboutThatTimeline() {
-            var view = create();
-            mouseClick(named(view, "AddTimelineButton"));
-            mouseClick(named(view, "AddTimelineButton"));
-            mouseClick(named(tab(view, 2), "TabCloseMark"));
-            // The list moves while the question is open.
-            ProjectModel.removeTimeline(0);
-            compare(timelineNames(), ["Timeline 2", "Timeline 3"]);
-            view.removeDialog.click(StandardButton.Ok);
-            compare(timelineNames(), ["Timeline 3"]);
+            ProjectModel.undo();
+            compare(timelineNames(), ["Timeline 1", "Second"]);
             compareTabsWithProject(view);
         }
 
@@ -193,7 +165,6 @@ Item {
             mouseClick(named(tab(view, 1), "TabCloseMark"));
             compare(spy.count, 1);
             compare(spy.signalArguments[0][0], 0);
-            view.removeDialog.click(StandardButton.Ok);
             compare(timelineNames(), ["Timeline 2"]);
         }
 

@@ -105,7 +105,8 @@ Item {
             ["NewProjectQuestion", "OpenProjectQuestion", "SaveDialog", "OpenDialog"].forEach(
                         function(name) { compare(item(name).shown, name === data.shown, name); });
             compare(ProjectModel.timelines.length, data.timelines);
-            compare(ProjectModel.saveDirty, data.unsaved || data.timelines === 1);
+            // A new project holds nothing to save.
+            compare(ProjectModel.saveDirty, data.unsaved);
         }
 
         // The shell asks before it exits, as for the tool bar's Exit.

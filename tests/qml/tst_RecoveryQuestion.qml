@@ -75,8 +75,11 @@ Item {
 
         function test_answers_data() {
             return [
-                { tag: "Recover", button: "RecoverButton", timeline: "Crypt", kept: true },
-                { tag: "Discard", button: "DiscardButton", timeline: "Timeline 1", kept: false },
+                { tag: "Recover", button: "RecoverButton", timeline: "Crypt", kept: true,
+                  unsaved: true },
+                // A new project: nothing in it to save.
+                { tag: "Discard", button: "DiscardButton", timeline: "Timeline 1", kept: false,
+                  unsaved: false },
             ];
         }
 
@@ -93,7 +96,7 @@ Item {
             compare(ProjectModel.timelines.length, 1);
             compare(ProjectModel.timelines[0].name, data.timeline);
             compare(ProjectModel.filename, data.kept ? path : "");
-            verify(ProjectModel.saveDirty);
+            compare(ProjectModel.saveDirty, data.unsaved);
             compare(TestSupport.readFile("a.recovery") !== "", data.kept);
             compare(item("TabView").getTab(1).title, data.timeline);
         }

@@ -139,7 +139,10 @@ Item {
             verify(isColor(lit.color, "blue"));
             PlaybackMgr.playTimeline(timeline);
             tryVerify(function() { return isColor(lit.color, "lightgreen"); }, 3000);
-            verify(isColor(findChild(lit, "PinLabelText").color, "lightgreen"));
+            // Lit markers are light green; their label on its white face must stay readable.
+            verify(isColor(findChild(lit, "PinLabelText").color, "#006400"));
+            verify(findChild(lit, "PinLabelText").font.bold);
+            verify(isColor(findChild(dark, "PinLabelText").color, "blue"));
             verify(isColor(dark.color, "blue"));
             PlaybackMgr.stop();
             tryVerify(function() { return isColor(lit.color, "blue"); });

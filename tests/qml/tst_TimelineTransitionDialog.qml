@@ -158,6 +158,15 @@ Item {
             compare(timeline.transition.destinationIndices, [1, 2]);
         }
 
+        // The whole trigger row, its last caption included, lies inside the frame.
+        function test_theDelayCaptionStaysInsideItsFrame() {
+            var form = openForm();
+            var box = part(form, "transitionBox");
+            var caption = part(form, "delayCaption");
+            var right = caption.mapToItem(box, caption.width, 0).x;
+            verify(right <= box.width - 8, "the caption ends at " + right + " of " + box.width);
+        }
+
         function test_triggerPartsFollowTheLoopButton() {
             var form = openForm();
             var parts = ["triggerBox", "delayBox", "delayCaption"];

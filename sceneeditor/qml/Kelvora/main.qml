@@ -22,6 +22,10 @@ Item {
                   ? tabView.getTab(tabView.currentIndex) : null;
         return tab ? tab.item : null;
     }
+    // Save from the exit question: the program ends once the project is saved.
+    property bool _exitAfterSave: false
+    // A preview deploys as well; only the user's own Deploy is announced.
+    property bool _deployAsked: false
 
     function newProject() {
         if (ProjectModel.saveDirty)
@@ -49,8 +53,22 @@ Item {
     }
 
     function saveFileAs(url) {
-        ProjectModel.filename = url;
-        ProjectModel.saveProject();
+        ProjectModel.saveProjectAs(url);
+        root._exitOnceSaved();
+    }
+
+    function saveThenExit() {
+        root._exitAfterSave = true;
+        root.saveProject();
+        if (!saveDialog.shown)
+            root._exitOnceSaved();
+    }
+
+    function _exitOnceSaved() {
+        var exiting = root._exitAfterSave && !ProjectModel.saveDirty;
+        root._exitAfterSave = false;
+        if (exiting)
+            toolBar.exitProgram();
     }
 
     function _focusIsFree(item) {
@@ -95,6 +113,12 @@ Item {
     Shortcut { sequence: "Ctrl+O"; onActivated: root.openProject() }
     Shortcut { sequence: "Ctrl+Shift+S"; onActivated: toolBar.saveProjectAs() }
     Shortcut { sequence: "Ctrl+Q"; onActivated: toolBar.exitProgram() }
+    Shortcut { sequence: "F1"; onActivated: gettingStarted.show() }
+    // The menu bar from the keyboard; the open menu then takes the arrows, Return and Escape.
+    Shortcut { sequence: "Alt+F"; onActivated: toolBar.topToolBar.openMenuByKeyboard(0) }
+    Shortcut { sequence: "F10"; onActivated: toolBar.topToolBar.openMenuByKeyboard(0) }
+    Shortcut { sequence: "Alt+E"; onActivated: toolBar.topToolBar.openMenuByKeyboard(1) }
+    Shortcut { sequence: "Alt+H"; onActivated: toolBar.topToolBar.openMenuByKeyboard(2) }
     Shortcut {
         sequence: "Space"
         enabled: !root._typing
@@ -225,7 +249,10 @@ Item {
         onPlay: tabView.play()
         onPause: PlaybackMgr.pause()
         onStop: PlaybackMgr.stop()
-        onDeployProject: ProjectModel.deployProject()
+        onDeployProject: {
+            root._deployAsked = true;
+            ProjectModel.deployProject();
+        }
         onGettingStarted: gettingStarted.show()
         onTechnicalSupport: technicalSupport.show()
         onKelvoraWeb: aboutBox.show()
@@ -276,6 +303,17 @@ Item {
         function onDeployResultChanged(result) {
             if (result === ProjectModel.DEPLOY_CANCELLED)
                 notice.show(ProjectModel.deployMessage);
+            else if (result === ProjectModel.DEPLOY_SUCCEEDED && root._deployAsked)
+                notice.show(qsTr("Deployed to the controller"));
+            if (result !== ProjectModel.DEPLOY_NONE)
+                root._deployAsked = false;
+        }
+        function onSoundUnavailable(reason) { notice.show(reason); }
+        function onDeletedByUser(what) {
+            notice.show(qsTr("%1 deleted. Undo (Ctrl+Z) brings it back.").arg(what));
+        }
+        function onProjectSaved(filename) {
+            notice.show(qsTr("Saved %1").arg(filename));
         }
     }
 
@@ -331,6 +369,7 @@ Item {
             item.selectExisting = false;
         }
         onAccepted: root.saveFileAs(item.fileUrl)
+        onRejected: root._exitAfterSave = false
     }
 
     LazyDialog {

@@ -18,6 +18,8 @@ Image {
     readonly property bool textBoxShown: root._boxShown
 
     property bool _boxShown: false
+    // The first focus of the field selects the starting text, so that typing replaces it.
+    property bool _focusedOnce: false
 
     signal deleteComment(var model)
     // Around the writes of both coordinates at the end of a drag: one move.
@@ -68,6 +70,11 @@ Image {
         return bubbleArea.containsMouse || boxArea.containsMouse || deleteArea.containsMouse;
     }
 
+    // Someone writing in the box or pointing at it keeps it.
+    function _keepsBox() {
+        return root._pointerOver() || textField.activeFocus;
+    }
+
     function _left() {
         hideTimer.restart();
     }
@@ -102,7 +109,8 @@ Image {
     onActiveFocusChanged: focusCheck.restart()
     Component.onCompleted: {
         root._readModel();
-        root.setEditable();
+        if (root.model && root.model.takeFresh && root.model.takeFresh())
+            root.setEditable();
     }
 
     Connections {
@@ -143,7 +151,7 @@ Image {
         id: hideTimer
         interval: root.hideDelay
         onTriggered: {
-            if (!root._pointerOver())
+            if (!root._keepsBox())
                 root._hideBox();
         }
     }
@@ -214,12 +222,24 @@ Image {
             cursorVisible: activeFocus
             font.pointSize: 9
             color: "#2C343C"
-            onActiveFocusChanged: focusCheck.restart()
+            onActiveFocusChanged: {
+                focusCheck.restart();
+                if (textField.activeFocus && !root._focusedOnce) {
+                    root._focusedOnce = true;
+                    if (root.model && textField.text === "Enter comment")
+                        textField.selectAll();
+                }
+                if (!textField.activeFocus)
+                    root._left();
+            }
+            // Return ends the writing (Shift+Return starts a new line); the bubble keeps the
+            // keyboard.
             Keys.onReturnPressed: {
                 if (event.modifiers & Qt.ShiftModifier) {
                     event.accepted = false;
                     return;
                 }
+                root.forceActiveFocus();
                 root._left();
             }
         }

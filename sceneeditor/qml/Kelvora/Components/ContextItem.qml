@@ -8,6 +8,9 @@ Rectangle {
     property string text
     property url icon
     property int itemIndex: 0
+    property string shortcut
+    // Chosen with the arrow keys.
+    property bool current: false
     readonly property bool separator: root.text === "separator"
     readonly property bool hovered: mouseArea.containsMouse
 
@@ -30,12 +33,23 @@ Rectangle {
 
     Text {
         x: iconImage.width + 5
-        width: root.width - x
+        width: root.width - x - shortcutText.width - 8
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
         elide: Text.ElideRight
         color: root.enabled ? "black" : "gray"
         visible: !root.separator
+    }
+
+    Text {
+        id: shortcutText
+        objectName: "ContextItemShortcut"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.shortcut
+        color: root.enabled ? "#555555" : "gray"
+        visible: !root.separator && root.shortcut !== ""
     }
 
     Rectangle {
@@ -52,7 +66,8 @@ Rectangle {
         anchors.fill: parent
         color: "#59C8E3"
         opacity: 0.2
-        visible: mouseArea.containsMouse && !root.separator
+        objectName: "ContextItemHighlight"
+        visible: (mouseArea.containsMouse || root.current) && !root.separator
     }
 
     MouseArea {

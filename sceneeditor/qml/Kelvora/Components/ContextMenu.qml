@@ -10,10 +10,52 @@ Rectangle {
     property var itemTexts: ["sample text"]
     property var itemIcons: [""]
     property string textRole: ""
+    // The keys of each entry, shown at its right ("" for none).
+    property var itemShortcuts: []
     property int itemCount: root.itemTexts ? root.itemTexts.length : 0
+    // The entry the arrow keys are on, from 0; -1 for none.
+    property int currentIndex: -1
 
     signal clicked(int index)
     signal autoHidden()
+    // Left (-1) or Right (+1) pressed while open: a menu bar moves to the next menu.
+    signal navigate(int direction)
+
+    function _selectable(i) {
+        var text = root._text(i);
+        return text !== "" && text !== "separator" && root._enabled(i);
+    }
+
+    // The next entry that can be chosen from the current one in direction, wrapping around.
+    function _step(direction) {
+        var n = root.itemCount;
+        var i = root.currentIndex;
+        for (var k = 0; k < n; ++k) {
+            i = i < 0 ? (direction > 0 ? 0 : n - 1) : (i + direction + n) % n;
+            if (root._selectable(i))
+                return i;
+        }
+        return -1;
+    }
+
+    function selectFirst() {
+        root.currentIndex = -1;
+        root.currentIndex = root._step(1);
+    }
+
+    function _activate() {
+        if (root.currentIndex < 0 || !root._selectable(root.currentIndex))
+            return;
+        var index = root.currentIndex + 1;
+        if (root.autoHide)
+            root.visible = false;
+        root.clicked(index);
+    }
+
+    function _shortcut(i) {
+        return root.itemShortcuts && i < root.itemShortcuts.length && root.itemShortcuts[i]
+                ? String(root.itemShortcuts[i]) : "";
+    }
 
     function _entry(i) {
         return root.itemTexts ? root.itemTexts[i] : undefined;
@@ -50,9 +92,25 @@ Rectangle {
     color: "transparent"
 
     onVisibleChanged: {
+        root.currentIndex = -1;
         if (root.visible)
             root.forceActiveFocus();
     }
+
+    // The window's own shortcuts must not take the keys an open menu moves with.
+    Keys.onShortcutOverride: {
+        event.accepted = [Qt.Key_Up, Qt.Key_Down, Qt.Key_Left, Qt.Key_Right, Qt.Key_Return,
+                          Qt.Key_Enter, Qt.Key_Escape, Qt.Key_Home, Qt.Key_End,
+                          Qt.Key_Space].indexOf(event.key) >= 0;
+    }
+    Keys.onUpPressed: root.currentIndex = root._step(-1)
+    Keys.onDownPressed: root.currentIndex = root._step(1)
+    Keys.onReturnPressed: root._activate()
+    Keys.onEnterPressed: root._activate()
+    Keys.onSpacePressed: root._activate()
+    Keys.onEscapePressed: root.visible = false
+    Keys.onLeftPressed: root.navigate(-1)
+    Keys.onRightPressed: root.navigate(1)
     onActiveFocusChanged: {
         if (root.activeFocus)
             return;
@@ -92,7 +150,13 @@ Rectangle {
                 text: root._text(index)
                 icon: root._icon(index)
                 enabled: root._enabled(index)
+                shortcut: root._shortcut(index)
+                current: root.currentIndex === index
                 itemIndex: index + 1
+                onHoveredChanged: {
+                    if (hovered)
+                        root.currentIndex = index;
+                }
                 onItemClicked: {
                     if (root.autoHide)
                         root.visible = false;

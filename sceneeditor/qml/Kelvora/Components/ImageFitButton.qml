@@ -15,6 +15,8 @@ Image {
     property int delayTime: 50
     property int holdDelayTime: 150
     property int indexButton: 0
+    // The action and its keys, shown when the pointer rests on the button.
+    property string toolTip
 
     signal buttonClicked()
 
@@ -84,6 +86,12 @@ Image {
             if (root.toggle)
                 root.checked = !root.checked;
         }
+    }
+
+    HoverTip {
+        y: root.height + 4
+        text: root.toolTip
+        hovered: mouseArea.containsMouse && !mouseArea.pressed
     }
 
     Timer {

@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import QtQuick.Window 2.2
 
 // The push button of the dialogs.
 Rectangle {
@@ -20,6 +21,9 @@ Rectangle {
         GradientStop { position: 1.0; color: "#EFEFED" }
     }
     state: "exited"
+    // A dialog closed by its own button hides under the pointer, which never leaves the button:
+    // shown again, the button would still look hovered.
+    Window.onVisibilityChanged: root.state = "exited"
 
     states: [
         State { name: "entered"; PropertyChanges { target: hoverOverlay; visible: root.enabled } },
@@ -53,6 +57,7 @@ Rectangle {
 
     Rectangle {
         id: hoverOverlay
+        objectName: "KelvoraButtonHover"
         anchors.fill: parent
         radius: root.radius
         color: "#59C8E3"

@@ -8,6 +8,7 @@ Loader {
     readonly property bool shown: root.item !== null && root.item.visible
 
     signal accepted()
+    signal rejected()
 
     // The dialog itself, made if it is not there yet.
     function get() {
@@ -28,6 +29,8 @@ Loader {
 
     Connections {
         target: root.item
+        ignoreUnknownSignals: true
         function onAccepted() { root.accepted(); }
+        function onRejected() { root.rejected(); }
     }
 }

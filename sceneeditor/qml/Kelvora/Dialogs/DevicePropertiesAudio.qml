@@ -137,6 +137,7 @@ Column {
                     ImageFitButton {
                         id: uploadButton
                         objectName: "audioUploadButton"
+                        toolTip: qsTr("Choose the audio file")
                         anchors.right: parent.right
                         anchors.rightMargin: 2
                         anchors.verticalCenter: parent.verticalCenter

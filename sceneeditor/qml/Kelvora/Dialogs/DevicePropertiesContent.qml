@@ -115,6 +115,13 @@ Column {
                 font.pointSize: 9
             }
 
+            // Clear of the icon whatever the kind's name ends with.
+            Item {
+                objectName: "deviceTypeGap"
+                width: 6
+                height: 1
+            }
+
             Image {
                 objectName: "deviceIcon"
                 width: 30

@@ -57,6 +57,8 @@ Column {
     function _fieldEdited(field, valueName, finished) {
         if (root._fromSlider)
             return;
+        if (!finished && ServoRules.isPartial(field.input))
+            return;
         var fixed = ServoRules.fieldText(field.input);
         if (fixed !== field.input) {
             field.input = fixed;

@@ -8,10 +8,16 @@ function isNumber(text) {
     return /^-?\d+$/.test(text);
 }
 
-// What a min or max field shows after an edit: anything that is not a whole number, a lone
-// minus sign included, becomes "0".
+// What a min or max field shows once an edit has ended: anything that is not a whole number, a
+// lone minus sign included, becomes "0".
 function fieldText(text) {
     return isNumber(text) ? text : "0";
+}
+
+// A value on its way to a number: a minus sign alone, or nothing yet. It stays as typed until
+// the edit ends.
+function isPartial(text) {
+    return text === "-" || text === "";
 }
 
 function fieldValue(text) {

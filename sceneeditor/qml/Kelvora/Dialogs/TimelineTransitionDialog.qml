@@ -214,6 +214,7 @@ Rectangle {
     // The kit has a GroupBox of its own; this one is the standard control.
     Standard.GroupBox {
         id: transitionBox
+        objectName: "transitionBox"
         title: "Transition"
         anchors.top: header.bottom
         anchors.topMargin: 15
@@ -251,7 +252,7 @@ Rectangle {
                 ComboBox {
                     id: triggerBox
                     objectName: "triggerBox"
-                    width: 155
+                    width: 130
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: triggerButton.checked
                     model: root._triggers

@@ -72,6 +72,7 @@ Rectangle {
     ImageFitButton {
         id: expander
         objectName: "DeviceBoxExpander"
+        toolTip: qsTr("Show or hide these outputs")
         x: 10
         y: 10
         toggle: true

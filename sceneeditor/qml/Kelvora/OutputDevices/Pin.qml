@@ -12,6 +12,7 @@ Rectangle {
     property var activeStates: null
     property color inactiveColor: "blue"
     property color activeColor: "lightgreen"
+    property color activeTextColor: "#006400"
     // The picture the connector offsets refer to.
     property Item image: null
     readonly property real _scale: root.image
@@ -70,7 +71,9 @@ Rectangle {
                         id: labelText
                         objectName: "PinLabelText"
                         anchors.centerIn: parent
-                        color: marker.color
+                        // The light marker colour would vanish on the white face.
+                        color: marker.active ? root.activeTextColor : marker.color
+                        font.bold: marker.active
                         font.pointSize: 8
                         text: modelData ? modelData.name : ""
                     }

@@ -21,7 +21,6 @@ TabView {
     // A freshly started program shows one timeline: the view adds it when it is created.
     property bool addFirstTimeline: true
     readonly property Item sceneView: sceneTab.item
-    readonly property alias removeDialog: removeDialog
     // The tab bar's list of tabs (found once the view exists); the style places its buttons by it.
     property Item _tabRow: null
     property int _removeIndex: -1
@@ -100,10 +99,11 @@ TabView {
             root.currentIndex = lastAdded + 1;
     }
 
+    // Deleting asks nothing, for a timeline as for a track: Undo brings either back.
     function removeTabRequest(index) {
         root._removeIndex = index;
         root._removeTimeline = ProjectModel.timelines[index] || null;
-        removeDialog.open();
+        root._confirmRemoval();
     }
 
     function _confirmRemoval() {
@@ -217,18 +217,6 @@ TabView {
         property: "contentX"
         duration: 200
         velocity: -1
-    }
-
-    MessageDialog {
-        id: removeDialog
-        objectName: "TimelineDeletionDialog"
-        title: "Timeline Deletion"
-        icon: StandardIcon.Question
-        text: "This timeline will be permanently deleted."
-        informativeText: "Are you sure you want to delete this timeline?"
-        standardButtons: StandardButton.Ok | StandardButton.Cancel
-        onAccepted: root._confirmRemoval()
-        onRejected: root._forgetRemoval()
     }
 
     Tab {

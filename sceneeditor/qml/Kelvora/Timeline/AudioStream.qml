@@ -24,36 +24,67 @@ Rectangle {
     x: 1 + root._span.x
     width: root._span.width
     height: root.stripHeight - 1
-    color: "#1CC3BC"
-    opacity: 0.5
+    color: "transparent"
     clip: true
 
-    AudioWaveform {
-        id: waveform
-        objectName: "AudioWaveform"
+    // The band and its waveform are see-through; the letters over them are not.
+    Item {
         anchors.fill: parent
-        timeScale: root.timeScale
-        resolution: root.timeResolution
-        audioPath: root.path
-        startTime: root._span.firstPair
-        endTime: root._span.endPair
-        leftColor: "red"
-        rightColor: "blue"
+        opacity: 0.5
+
+        Rectangle {
+            anchors.fill: parent
+            color: "#1CC3BC"
+        }
+
+        AudioWaveform {
+            id: waveform
+            objectName: "AudioWaveform"
+            anchors.fill: parent
+            timeScale: root.timeScale
+            resolution: root.timeResolution
+            audioPath: root.path
+            startTime: root._span.firstPair
+            endTime: root._span.endPair
+            leftColor: "red"
+            rightColor: "blue"
+        }
     }
 
-    Text {
-        x: 3
-        y: 3
-        text: "L"
-        color: "red"
-        font.bold: true
+    // The letters lie on a light patch of their own, readable over any waveform.
+    Rectangle {
+        objectName: "LeftChannelLetter"
+        x: 2
+        y: 2
+        width: leftLetter.implicitWidth + 4
+        height: leftLetter.implicitHeight
+        radius: 2
+        color: "#E6FFFFFF"
+
+        Text {
+            id: leftLetter
+            anchors.centerIn: parent
+            text: "L"
+            color: "#C00000"
+            font.bold: true
+        }
     }
 
-    Text {
-        x: 3
-        y: 3 + root.height / 2
-        text: "R"
-        color: "blue"
-        font.bold: true
+    Rectangle {
+        objectName: "RightChannelLetter"
+        x: 2
+        y: 2 + root.height / 2
+        width: rightLetter.implicitWidth + 4
+        height: rightLetter.implicitHeight
+        radius: 2
+        color: "#E6FFFFFF"
+
+        Text {
+            id: rightLetter
+            anchors.centerIn: parent
+            text: "R"
+            color: "#0000C0"
+            font.bold: true
+        }
     }
 }

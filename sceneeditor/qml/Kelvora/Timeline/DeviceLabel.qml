@@ -86,6 +86,7 @@ Rectangle {
     ImageFitButton {
         id: settingsButton
         objectName: "DeviceSettingsButton"
+        toolTip: qsTr("Properties of this track")
         anchors.right: parent.right
         anchors.rightMargin: 15
         anchors.verticalCenter: parent.verticalCenter

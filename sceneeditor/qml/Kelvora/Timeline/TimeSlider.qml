@@ -55,6 +55,8 @@ Item {
     ListView {
         id: legend
         objectName: "RulerLegend"
+        // Over the strip and its end handle: the handle never hides a time.
+        z: 1
         anchors.fill: parent
         orientation: ListView.Horizontal
         interactive: false

@@ -5,6 +5,7 @@ import Project 1.0
 import Controller 1.0
 import AudioWaveform 1.0
 import "../Styles"
+import "../Components"
 import "ToolBarRules.js" as Rules
 import "../Timeline/TimeMath.js" as TimeMath
 
@@ -80,6 +81,7 @@ Item {
 
                     ToolBarButton {
                         objectName: "NewButton"
+                        toolTip: qsTr("New project (Ctrl+N)")
                         normalState: "qrc:/img/buttons/newproject-normal.png"
                         hoveredState: "qrc:/img/buttons/newproject-hover.png"
                         pressedState: "qrc:/img/buttons/newproject-click.png"
@@ -87,6 +89,7 @@ Item {
                     }
                     ToolBarButton {
                         objectName: "OpenButton"
+                        toolTip: qsTr("Open project (Ctrl+O)")
                         normalState: "qrc:/img/buttons/open-normal.png"
                         hoveredState: "qrc:/img/buttons/open-hover.png"
                         pressedState: "qrc:/img/buttons/open-click.png"
@@ -94,6 +97,7 @@ Item {
                     }
                     ToolBarButton {
                         objectName: "SaveButton"
+                        toolTip: qsTr("Save project (Ctrl+S)")
                         normalState: "qrc:/img/buttons/save-normal.png"
                         hoveredState: "qrc:/img/buttons/save-hover.png"
                         pressedState: "qrc:/img/buttons/save-click.png"
@@ -108,6 +112,7 @@ Item {
 
                 ToolBarButton {
                     objectName: "AddCommentButton"
+                        toolTip: qsTr("Add a comment to the timeline")
                     anchors.centerIn: parent
                     normalState: "qrc:/img/buttons/commentadd-normal.png"
                     hoveredState: "qrc:/img/buttons/commentadd-hover.png"
@@ -132,6 +137,8 @@ Item {
             ImageFaceButton {
                 id: playButton
                 objectName: "PlayPauseButton"
+                toolTip: root.playbackState === Playback.PLAYING ? qsTr("Pause (Space)")
+                                                                 : qsTr("Play (Space)")
                 enabled: Rules.playEnabled(root.projectState, root.canPlay)
                 face: Rules.playFace(playButton.enabled, root.playbackState)
                 onClicked: root.togglePlayback()
@@ -139,6 +146,7 @@ Item {
             ImageFaceButton {
                 id: stopButton
                 objectName: "StopButton"
+                toolTip: qsTr("Stop and go back to the start")
                 enabled: Rules.stopEnabled(root.playbackState, root.projectState)
                 face: Rules.stopFace(root.playbackState, stopButton.pressed)
                 onClicked: root.stop()
@@ -159,7 +167,15 @@ Item {
     }
 
     Button {
+        id: deployButton
         objectName: "DeployButton"
+        // Also while disabled: then it says why.
+        readonly property string toolTip: Rules.deployToolTip(root.controller, status.online,
+                                                              root.audioTotalSize,
+                                                              status.audioSize,
+                                                              root.playbackState,
+                                                              root.deployDirty, root.audioDirty)
+
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.verticalCenter: parent.verticalCenter
@@ -167,5 +183,22 @@ Item {
         enabled: root.deployEnabled
         style: KVButtonStyle {}
         onClicked: root.deployProject()
+    }
+
+    // A disabled button and its children see no pointer: this area beside it in the tree watches
+    // it without taking the clicks.
+    MouseArea {
+        id: deployHover
+        anchors.fill: deployButton
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+    }
+
+    HoverTip {
+        objectName: "DeployTip"
+        x: deployButton.x + deployButton.width - width
+        y: deployButton.y + deployButton.height + 4
+        text: deployButton.toolTip
+        hovered: deployHover.containsMouse
     }
 }

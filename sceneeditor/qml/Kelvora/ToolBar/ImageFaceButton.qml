@@ -1,12 +1,15 @@
 import QtQuick 2.1
 import QtQuick.Controls 1.2
 import QtQuick.Controls.Styles 1.2
+import "../Components"
 
 // A standard push button whose whole face is one image.
 Button {
     id: root
 
     property url face
+    // The action and its keys, shown when the pointer rests on the button.
+    property string toolTip
 
     width: 32
     height: 32
@@ -20,5 +23,11 @@ Button {
             source: control.face
         }
         label: Item {}
+    }
+
+    HoverTip {
+        y: root.height + 4
+        text: root.toolTip
+        hovered: root.hovered && !root.pressed
     }
 }

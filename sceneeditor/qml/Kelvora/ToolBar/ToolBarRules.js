@@ -54,6 +54,30 @@ function deployEnabled(controller, online, audioTotalSize, audioSize, playbackSt
             && (deployDirty === true || audioDirty === true);
 }
 
+// Why Deploy is disabled, in the order the user can mend it; "" when it is enabled.
+function deployBlockedReason(controller, online, audioTotalSize, audioSize, playbackState,
+                             deployDirty, audioDirty) {
+    if (!hasController(controller))
+        return "No controller selected";
+    if (online !== true)
+        return "The controller is offline";
+    if (playbackState !== STOPPED)
+        return "Stop the preview first";
+    if (audioTotalSize > audioSize)
+        return "The audio files do not fit on the controller";
+    if (deployDirty !== true && audioDirty !== true)
+        return "Nothing changed since the last deployment";
+    return "";
+}
+
+function deployToolTip(controller, online, audioTotalSize, audioSize, playbackState,
+                       deployDirty, audioDirty) {
+    var reason = deployBlockedReason(controller, online, audioTotalSize, audioSize, playbackState,
+                                     deployDirty, audioDirty);
+    return reason !== "" ? "Deploy is off: " + reason
+                         : "Send the project to the controller";
+}
+
 function playEnabled(projectState, canPlay) {
     return projectState === READY && canPlay === true;
 }

@@ -14,6 +14,19 @@ Item {
     signal editMenuClicked(int index)
     signal helpMenuClicked(int index)
 
+    readonly property var _menus: [fileMenu, editMenu, helpMenu]
+
+    // 0 File, 1 Edit, 2 Help.
+    function openMenuByKeyboard(which) {
+        var count = root._menus.length;
+        root._menus[((which % count) + count) % count].openByKeyboard();
+    }
+
+    function _navigate(from, direction) {
+        root._menus[from].menuVisible = false;
+        root.openMenuByKeyboard(from + direction);
+    }
+
     width: 350
     height: 29
 
@@ -31,7 +44,10 @@ Item {
                         "separator", qsTr("Exit")]
             itemIcons: ["buttons/open-normal.png", "buttons/newproject-normal.png",
                         "buttons/save-normal.png", "buttons/save-normal.png", "", ""]
+            itemShortcuts: ["Ctrl+O", "Ctrl+N", "Ctrl+S", "Ctrl+Shift+S", "", "Ctrl+Q"]
+            menu.width: 220
             onItemClicked: root.fileMenuClicked(index)
+            onNavigate: root._navigate(0, direction)
             onMenusShown: {
                 editMenu.menuVisible = false;
                 helpMenu.menuVisible = false;
@@ -44,12 +60,14 @@ Item {
             text: qsTr("Edit")
             fontSize: 10
             textRole: "text"
-            // Room for the longest step names.
-            menu.width: 210
+            // Room for the longest step names and the keys.
+            menu.width: 270
             itemTexts: Rules.editMenuItems(ProjectModel.canUndo, ProjectModel.undoText,
                                            ProjectModel.canRedo, ProjectModel.redoText)
             itemIcons: ["", ""]
+            itemShortcuts: ["Ctrl+Z", "Ctrl+Y"]
             onItemClicked: root.editMenuClicked(index)
+            onNavigate: root._navigate(1, direction)
             onMenusShown: {
                 fileMenu.menuVisible = false;
                 helpMenu.menuVisible = false;
@@ -64,7 +82,10 @@ Item {
             itemTexts: [qsTr("Getting Started"), qsTr("Technical Support"),
                         qsTr("Zantiro webpage"), qsTr("About")]
             itemIcons: ["", "", "", ""]
+            itemShortcuts: ["F1", "", "", ""]
+            menu.width: 190
             onItemClicked: root.helpMenuClicked(index)
+            onNavigate: root._navigate(2, direction)
             onMenusShown: {
                 fileMenu.menuVisible = false;
                 editMenu.menuVisible = false;

@@ -9,11 +9,22 @@ Text {
     property bool menuVisible: false
     property var itemTexts: []
     property var itemIcons: []
+    property var itemShortcuts: []
     property string textRole: ""
     property alias menu: menu
 
     signal itemClicked(int index)
     signal menusShown()
+    // Left or Right in the open menu.
+    signal navigate(int direction)
+
+    // Opens the menu with its first entry chosen, as Alt+letter and F10 do.
+    function openByKeyboard() {
+        root.menuVisible = true;
+        menu.visible = true;
+        menu.forceActiveFocus();
+        menu.selectFirst();
+    }
 
     color: "white"
     font.pointSize: root.fontSize
@@ -71,7 +82,9 @@ Text {
         visible: false
         itemTexts: root.itemTexts
         itemIcons: root.itemIcons
+        itemShortcuts: root.itemShortcuts
         textRole: root.textRole
+        onNavigate: root.navigate(direction)
         onVisibleChanged: root.menuVisible = menu.visible
         onClicked: root.itemClicked(index)
     }

@@ -126,6 +126,7 @@ Rectangle {
     ImageFitButton {
         id: configButton
         objectName: "SceneConfigButton"
+        toolTip: qsTr("What follows this timeline")
         anchors.right: parent.right
         anchors.rightMargin: 10
         y: 5
