@@ -209,7 +209,7 @@ void AudioOutput::readXml(QXmlStreamReader &reader, bool)
         reader.readNext();
         if (!reader.isCharacters())
             continue;
-        const QString text = reader.text().toString();
+        const QString text = ProjectFile::ownedText(reader.text());
         if (name == QLatin1String("Filename")) {
             setFile(text);
         } else if (name == QLatin1String("Volume")) {

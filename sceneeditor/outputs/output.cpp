@@ -101,7 +101,7 @@ Output *Output::clone(const Output &source)
 Output *Output::fromXml(QXmlStreamReader &reader, Timeline *timeline)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    const QString name = attributes.value(QLatin1String("Name")).toString();
+    const QString name = ProjectFile::ownedText(attributes.value(QLatin1String("Name")));
     const QStringRef typeName = attributes.value(QLatin1String("Type"));
     const int index = attributes.value(QLatin1String("Index")).toInt();
     const auto type = std::find_if(std::begin(typeNames),

@@ -4,6 +4,7 @@
 #include "controller/pluginloader.h"
 #include "outputs/slicedoutput.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -237,18 +238,42 @@ QString ProjectFile::cutText(const QStringRef &text, int limit, bool *cut)
 {
     *cut = text.size() > limit;
     if (!*cut)
-        return text.toString();
+        return ownedText(text);
     int length = std::max(limit, 0);
     if (length > 0 && text.at(length - 1).isHighSurrogate())
         --length;
-    return text.left(length).toString();
+    return ownedText(text.left(length));
+}
+
+QString ProjectFile::ownedText(const QStringRef &text)
+{
+    return text.isEmpty() ? QString() : QString(text.unicode(), text.size());
+}
+
+QByteArray ProjectFile::readAtMost(QIODevice &device, qint64 limit)
+{
+    constexpr qint64 chunk = 1 << 20;
+    const qint64 wanted = limit + 1;
+    QByteArray bytes;
+    if (!device.isSequential())
+        bytes.reserve(int(std::min(std::max<qint64>(device.size() - device.pos(), 0) + 1, wanted)));
+    while (bytes.size() < wanted) {
+        const int at = bytes.size();
+        const qint64 room = std::min(wanted - at, chunk);
+        bytes.resize(at + int(room));
+        const qint64 got = device.read(bytes.data() + at, room);
+        bytes.resize(at + int(std::max<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+    }
+    return bytes;
 }
 
 bool ProjectFile::readText(QXmlStreamReader &reader, QString *text)
 {
     if (reader.readNext() != QXmlStreamReader::Characters)
         return false;
-    *text = reader.text().toString();
+    *text = ownedText(reader.text());
     return true;
 }
 
@@ -437,7 +462,7 @@ bool Project::load(QIODevice &device)
     };
     if (!device.isSequential() && device.size() > limits.fileBytes)
         return refuse(tr("it is larger than %1 MB").arg(limits.fileBytes / (1024 * 1024)));
-    const QByteArray bytes = device.read(limits.fileBytes + 1);
+    QByteArray bytes = ProjectFile::readAtMost(device, limits.fileBytes);
     if (bytes.size() > limits.fileBytes)
         return refuse(tr("it is larger than %1 MB").arg(limits.fileBytes / (1024 * 1024)));
     QString decoded;
@@ -446,12 +471,18 @@ bool Project::load(QIODevice &device)
     if (!problem.isEmpty())
         return refuse(problem);
 
-    // Text already decoded keeps the reader from decoding it again by the declaration.
+    // Text already decoded keeps the reader from decoding it again by the declaration. Bytes
+    // are read through a buffer, which the reader decodes a block at a time rather than whole.
     QXmlStreamReader reader;
-    if (useDecoded)
+    QBuffer buffer(&bytes);
+    if (useDecoded) {
+        bytes.clear();
         reader.addData(decoded);
-    else
-        reader.addData(bytes);
+        decoded.clear();
+    } else {
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
     reader.readNext();
     if (reader.readNext() != QXmlStreamReader::StartElement
         || reader.name() != QLatin1String("Project")) {

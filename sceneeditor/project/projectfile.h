@@ -5,6 +5,7 @@
 #include <QVector>
 
 class SliceRow;
+class QIODevice;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -93,6 +94,12 @@ int fittingLength(int requested, int slicedOutputs, const QString &timeline);
 bool roomForRow(int slicedOutputs, int rightRange);
 // Text cut to at most limit characters, never inside a surrogate pair; cut says whether it was.
 QString cutText(const QStringRef &text, int limit, bool *cut);
+// A copy of just these characters: the reader's text of a token may be its whole buffer, whose
+// room is that of the longest token read so far.
+QString ownedText(const QStringRef &text);
+// What is left of device, up to limit + 1 bytes (one more tells a larger file); it costs what it
+// reads, not the limit.
+QByteArray readAtMost(QIODevice &device, qint64 limit);
 
 } // namespace ProjectFile
 

@@ -140,7 +140,7 @@ void Timeline::writeXml(QXmlStreamWriter &writer)
 
 void Timeline::readXml(QXmlStreamReader &reader)
 {
-    setName(reader.attributes().value(QLatin1String("Name")).toString());
+    setName(ProjectFile::ownedText(reader.attributes().value(QLatin1String("Name"))));
     const QList<Output *> replaced = m_outputs;
     m_outputs.clear();
     for (Output *output : replaced) {

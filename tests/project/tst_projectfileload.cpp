@@ -230,6 +230,40 @@ private slots:
         QCOMPARE(dumpProject(), dump);
     }
 
+    // The reader's text buffer grows to the longest slice list; what the project keeps is
+    // copied out of it, so it holds its own few bytes once the reader is gone.
+    void keptTextsOwnTheirCharacters_data()
+    {
+        QTest::addColumn<bool>("inTimeline");
+        QTest::newRow("a timeline's comment") << true;
+        QTest::newRow("a scene comment after the timelines") << false;
+    }
+
+    void keptTextsOwnTheirCharacters()
+    {
+        QFETCH(bool, inTimeline);
+        const QByteArray comment = "<Comments><Comment><Text>Lights go down</Text></Comment>"
+                                   "</Comments>";
+        const QByteArray timeline = "<Timeline Name=\"Crypt\"><RightRange>1000000</RightRange>"
+                                    "<Output Name=\"r\" Type=\"Relay\" Index=\"0\"><Slices>"
+                                    + QByteArray("1,").repeated(20000) + "</Slices></Output>"
+                                    + (inTimeline ? comment : QByteArray()) + "</Timeline>";
+        QVERIFY(loadFile(document("<Timelines>" + timeline + "</Timelines>"
+                                  + (inTimeline ? QByteArray() : comment))));
+        Project *project = Project::instance();
+        QCOMPARE(project->timelineList().size(), 1);
+        const Timeline *loaded = project->timelineList().first();
+        const QList<Comment *> comments = inTimeline ? loaded->commentList()
+                                                     : project->commentList();
+        QCOMPARE(comments.size(), 1);
+        const QString text = comments.first()->text();
+        QCOMPARE(text, QStringLiteral("Lights go down"));
+        QVERIFY2(text.capacity() < 64, qPrintable(QString::number(text.capacity())));
+        QCOMPARE(loaded->name(), QStringLiteral("Crypt"));
+        QVERIFY2(loaded->name().capacity() < 64,
+                 qPrintable(QString::number(loaded->name().capacity())));
+    }
+
     void limits_data()
     {
         QTest::addColumn<int>("outputsPerTimeline");
