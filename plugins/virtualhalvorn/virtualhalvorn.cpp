@@ -13,11 +13,9 @@ using namespace VxOutputPluginInterface;
 VirtualHalvorn::VirtualHalvorn(const std::string &storePath)
     : ControllerBase(Id, Halvorn::ControllerModel::ImageFile)
     , m_file(storePath)
-    , m_memory(m_file.load())
 {
     m_triggers = Halvorn::ControllerModel::triggers();
     m_outputs = Halvorn::ControllerModel::outputs();
-    m_clock.setScene(Halvorn::StoredScene::decode(m_memory));
 }
 
 VirtualHalvorn::~VirtualHalvorn() = default;
@@ -37,6 +35,8 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
                                       bool forPlayback,
                                       Progress *progress)
 {
+    // The stored scene reaches the clock before this deployment replaces it, never after.
+    prepareClock();
     // A Halvorn being cleared stops playing.
     m_clock.stop();
     PluginError result = Halvorn::ScenePass::deploy(m_writer,
@@ -60,12 +60,14 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
 
 PluginError VirtualHalvorn::playScene()
 {
+    prepareClock();
     m_clock.playScene();
     return PLUGIN_OK;
 }
 
 PluginError VirtualHalvorn::playTimeline(int index)
 {
+    prepareClock();
     m_clock.playTimeline(index & 0xFF);
     return PLUGIN_OK;
 }
@@ -108,6 +110,7 @@ bool VirtualHalvorn::getPlaying()
 
 PluginError VirtualHalvorn::fireTrigger(int index)
 {
+    prepareClock();
     m_clock.trigger(index);
     return PLUGIN_OK;
 }
@@ -115,7 +118,22 @@ PluginError VirtualHalvorn::fireTrigger(int index)
 Halvorn::ControllerMemory VirtualHalvorn::memory() const
 {
     std::lock_guard<std::mutex> lock(m_memoryMutex);
+    loadStoreLocked();
     return m_memory;
+}
+
+void VirtualHalvorn::loadStoreLocked() const
+{
+    if (m_loaded)
+        return;
+    m_memory = m_file.load();
+    m_loaded = true;
+}
+
+void VirtualHalvorn::prepareClock()
+{
+    std::call_once(m_clockPrepared,
+                   [this] { m_clock.setScene(Halvorn::StoredScene::decode(memory())); });
 }
 
 bool VirtualHalvorn::connected()
@@ -130,6 +148,8 @@ int VirtualHalvorn::writeReport(const unsigned char *report, int size)
     Halvorn::ReportBytes bytes{};
     std::memcpy(bytes.data(), report, bytes.size());
     std::lock_guard<std::mutex> lock(m_memoryMutex);
+    // A report changes the memory the store holds: that memory is read first.
+    loadStoreLocked();
     m_memory.apply(bytes, bytes.size());
     m_received = true;
     return size;

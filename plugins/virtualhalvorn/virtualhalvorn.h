@@ -24,7 +24,8 @@ class VirtualHalvorn : public ControllerBase,
 public:
     static constexpr const char *Id = "Virtual Halvorn";
 
-    // Reads what an earlier run stored in the file at storePath (empty: nothing kept).
+    // Plays what an earlier run stored in the file at storePath (empty: nothing kept), read when
+    // first needed rather than at the program's start.
     explicit VirtualHalvorn(const std::string &storePath);
     ~VirtualHalvorn() override;
 
@@ -57,10 +58,15 @@ private:
     int writeReport(const unsigned char *report, int size) override;
     void sleepMilliseconds(int milliseconds) override;
     void warn(const std::string &message) override;
+    // With m_memoryMutex held.
+    void loadStoreLocked() const;
+    void prepareClock();
 
     MemoryFile m_file;
     mutable std::mutex m_memoryMutex;
-    Halvorn::ControllerMemory m_memory;
+    mutable Halvorn::ControllerMemory m_memory;
+    mutable bool m_loaded = false;
+    std::once_flag m_clockPrepared;
     std::atomic<bool> m_received{false}; // a report arrived since the last store
     Halvorn::ReportWriter m_writer{*this};
     ShowClock m_clock;

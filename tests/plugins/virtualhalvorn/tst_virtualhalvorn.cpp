@@ -301,6 +301,29 @@ private slots:
         controller->stop();
     }
 
+    // The program's start does not wait for the store: it is read when first needed.
+    void theStoreIsReadWhenFirstNeeded()
+    {
+        deploy(QStringLiteral("Virtual Halvorn"));
+        QFile file(QString::fromStdString(MemoryFile::pathFor("Virtual Halvorn")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(file.remove());
+
+        PluginLoader::instance()->refreshControllers();
+        Controller *controller = virtualController();
+        QVERIFY(controller);
+        QVERIFY(controller->online());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+        file.close();
+
+        QCOMPARE(controller->playTimeline(0), VxOutputPluginInterface::PLUGIN_OK);
+        QVERIFY(extension(controller)->getPlaying());
+        controller->stop();
+    }
+
     void aDamagedStoreIsAnEmptyController_data()
     {
         QTest::addColumn<int>("damage");
