@@ -80,7 +80,7 @@ Item {
         function tabModels(view) {
             var models = [];
             for (var i = 1; i < view.count; ++i)
-                models.push(view.getTab(i).item.model);
+                models.push(view.getTab(i).timeline);
             return models;
         }
 
@@ -111,6 +111,37 @@ Item {
             verify(Qt.colorEqual(title(view, 1).color, "black"));
             verify(!named(tab(view, 0), "TabCloseMark").visible);
             verify(named(tab(view, 1), "TabCloseMark").visible);
+        }
+
+        // Three timelines before the view: only the one shown gets its view at first.
+        function test_viewsBuiltWhenFirstShown() {
+            for (var n = 0; n < 3; ++n)
+                ProjectModel.addTimeline();
+            var view = createTemporaryObject(tabViewComponent, top, { addFirstTimeline: false });
+            tryCompare(view, "count", 4);
+            compare(view.currentIndex, 3);
+            verify(view.getTab(3).item !== null);
+            verify(view.getTab(3).item.model === ProjectModel.timelines[2]);
+            compare([view.getTab(1).item, view.getTab(2).item], [null, null]);
+            compareTabsWithProject(view);
+            verify(view.selectedTimeline === ProjectModel.timelines[2]);
+
+            // The model of a tab never shown is edited and undone as any other.
+            ProjectModel.timelines[0].name = "Crypt";
+            compare(title(view, 1).text, "Crypt");
+            ProjectModel.undo();
+            compare(ProjectModel.timelines[0].name, "Timeline 1");
+            compare(title(view, 1).text, "Timeline 1");
+            compare(view.getTab(1).item, null);
+
+            view.currentIndex = 1;
+            verify(view.getTab(1).item !== null, "built when chosen");
+            verify(view.getTab(1).item.model === ProjectModel.timelines[0]);
+            verify(view.selectedTimeline === ProjectModel.timelines[0]);
+            compare(view.getTab(2).item, null);
+            var built = view.getTab(1).item;
+            view.currentIndex = 3;
+            verify(view.getTab(1).item === built, "kept once built");
         }
 
         function test_addUpToSixteen() {

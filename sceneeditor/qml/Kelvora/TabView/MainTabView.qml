@@ -11,8 +11,8 @@ import "TabSync.js" as TabSync
 TabView {
     id: root
 
-    readonly property var selectedTimeline: root._shownView && root.currentIndex > 0
-                                            ? root._shownView.model : null
+    readonly property var selectedTimeline: root._shownTab && root.currentIndex > 0
+                                            ? root._shownTab.timeline : null
     readonly property bool allTabsVisible: root.width > root.tabsWidth + 20
     // The width of the tabs side by side: 162 each, overlapping by 5. Reckoned here, because the
     // tab row's own content width is not safe to read while it removes tabs.
@@ -26,18 +26,19 @@ TabView {
     property int _removeIndex: -1
     // The timeline the question is about, so that OK removes that one even if the list moved.
     property var _removeTimeline: null
-    readonly property Item _shownView: {
-        var tab = root.currentIndex >= 0 && root.currentIndex < root.count
-                  ? root.getTab(root.currentIndex) : null;
-        return tab ? tab.item : null;
-    }
+    readonly property Item _shownTab: root.currentIndex >= 0 && root.currentIndex < root.count
+                                      ? root.getTab(root.currentIndex) : null
+    readonly property Item _shownView: root._shownTab ? root._shownTab.item : null
     property var _timelineComponent: null
+    property Component _tabComponent: Component {
+        TimelineTab {}
+    }
     // The tab view as the synchronisation sees it.
     readonly property var _tabs: ({
         count: function() { return root.count; },
         modelAt: function(i) {
             var tab = root.getTab(i);
-            return tab && tab.item ? tab.item.model : null;
+            return tab && tab.timeline !== undefined ? tab.timeline : null;
         },
         remove: function(i) { root.removeTab(i); },
         move: function(from, to) { root.moveTab(from, to); },
@@ -129,15 +130,20 @@ TabView {
             console.warn("Timeline - " + component.errorString());
             return false;
         }
-        var tab = root.insertTab(index, timeline.name, component);
-        tab.active = true;
-        if (!tab.item) {
-            console.warn("Timeline - " + component.errorString());
-            root.removeTab(index);
+        // Built when first shown: a show of many timelines opens as fast as one of one.
+        var tab = root._tabComponent.createObject(null, {
+            title: timeline.name,
+            timeline: timeline,
+            sourceComponent: component
+        });
+        if (!tab) {
+            console.warn("Timeline tab - " + root._tabComponent.errorString());
             return false;
         }
-        tab.item.model = timeline;
-        tab.item.commentModel = timeline;
+        // A tab given to the view joins at the end.
+        tab.parent = root;
+        if (index < root.count - 1)
+            root.moveTab(root.count - 1, index);
         return true;
     }
 
