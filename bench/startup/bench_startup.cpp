@@ -1,6 +1,7 @@
-// Starts the main window and a bare Qt Quick Controls 1 ApplicationWindow (what qmlscene shows for
-// one) in fresh processes, each timed from just before the process starts to its first frame,
-// then loads the large show into the running window and times it to the next frame.
+// Starts a bare Qt Quick Controls 1 ApplicationWindow (what qmlscene shows for one), the empty main
+// window and the main window given the large show, interleaved in fresh processes, each timed from
+// just before the process starts to its first frame; then loads the large show into the running
+// window and times it to the next frame. Prints each against its anchor.
 // Needs a display: scripts/bench-startup.sh runs it under Xvfb.
 #include "app/engine.h"
 #include "benchcontroller.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int runs = 7;
+constexpr int runs = 9;
 
 qint64 monotonicNs()
 {
@@ -53,17 +54,19 @@ void reportFirstFrame(QQuickWindow *window)
     });
 }
 
-int runMainWindow(int argc, char **argv, const char *largeShow)
+int runMainWindow(int argc, char **argv, const char *largeShow, bool atStart)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
     app.setFont(QFont(QStringLiteral("Segoe UI"), 9));
     PluginLoader::setPluginFolder(QStringLiteral(ZANTIRO_PLUGIN_FOLDER));
-    Engine engine(nullptr, std::nullopt);
+    const std::optional<QString> shownAtStart = atStart ? std::optional<QString>(largeShow)
+                                                        : std::nullopt;
+    Engine engine(nullptr, shownAtStart);
     QQuickWindow *window = firstQuickWindow();
     if (!window)
         return 2;
-    if (!largeShow) {
+    if (!largeShow || atStart) {
         reportFirstFrame(window);
         return app.exec();
     }
@@ -145,7 +148,10 @@ int main(int argc, char *argv[])
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0) {
         if (qstrcmp(argv[2], "bare") == 0)
             return runBareWindow(argc, argv);
-        return runMainWindow(argc, argv, argc >= 4 ? argv[3] : nullptr);
+        return runMainWindow(argc,
+                             argv,
+                             argc >= 4 ? argv[3] : nullptr,
+                             qstrcmp(argv[2], "start") == 0);
     }
 
     QApplication app(argc, argv);
@@ -155,15 +161,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the large show could not be written\n");
         return 1;
     }
-    std::vector<double> program, bare, loaded;
+    std::vector<double> program, bare, started, loaded;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(child({QStringLiteral("--child"), QStringLiteral("bare")}, true));
         program.push_back(child({QStringLiteral("--child"), QStringLiteral("main")}, true));
+        started.push_back(child({QStringLiteral("--child"), QStringLiteral("start"), show}, true));
         loaded.push_back(child({QStringLiteral("--child"), QStringLiteral("main"), show}, false));
     }
-    const double p = median(program), b = median(bare), l = median(loaded);
-    std::printf("first frame, bare ApplicationWindow   %.1f ms (median of %d)\n", b, runs);
-    std::printf("first frame, main window              %.1f ms, %.2fx the bare window\n", p, p / b);
-    std::printf("large show, loadProject to its frame  %.1f ms\n", l);
-    return p > 0 && b > 0 && l > 0 ? 0 : 1;
+    const double p = median(program), b = median(bare), s = median(started), l = median(loaded);
+    std::printf("medians of %d interleaved runs, process start to first frame:\n", runs);
+    std::printf("  bare ApplicationWindow (qmlscene)   %7.1f ms\n", b);
+    std::printf("  main window, empty                  %7.1f ms\n", p);
+    std::printf("  main window, large show             %7.1f ms\n", s);
+    std::printf("large show, loadProject to its frame  %7.1f ms (in the running window)\n", l);
+    std::printf("empty start / bare window = %.2f\u00d7 (goal 1.50\u00d7)\n", p / b);
+    std::printf("large show start / empty start = %.2f\u00d7 (goal 1.50\u00d7)\n", s / p);
+    return p > 0 && b > 0 && s > 0 && l > 0 ? 0 : 1;
 }
