@@ -100,7 +100,8 @@ int main(int argc, char *argv[])
     out << "file: " << path << " (" << QFileInfo(path).size() << " bytes)\n";
     out << "audio cache decode: " << cacheMs << " ms (median of " << runs << ")\n";
     out << "gst-launch-1.0 decodebin ! audioconvert ! fakesink: " << gstMs << " ms\n";
-    out << "ratio cache / gst-launch: " << cacheMs / gstMs << '\n';
+    out << "cache decode / gst-launch = " << QString::number(cacheMs / gstMs, 'f', 2)
+        << QChar(0x00d7) << '\n';
     out << "cache: " << pairs << " pairs, " << pairs * int(sizeof(SamplePair)) << " bytes\n";
     return 0;
 }

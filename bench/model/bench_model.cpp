@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
     std::printf("slices                     %lld\n", sliceCount);
     std::printf("build                      %.1f ms\n", buildNs / 1e6);
     std::printf("flat arrays filled         %.1f ms (%lld slices)\n", flatNs / 1e6, checksum);
-    std::printf("build / flat arrays        %.1fx\n", double(buildNs) / double(flatNs));
+    std::printf("build / flat arrays = %.2f\u00d7\n", double(buildNs) / double(flatNs));
     std::printf("selectAll + setValue, all  %.1f ms (%.0f ns per slice)\n",
                 editNs / 1e6,
                 double(editNs) / double(sliceCount));

@@ -126,6 +126,9 @@ int main()
                 milliseconds(progress.counted, progress.finished));
     std::printf("prescribed waits                 %.0f s\n",
                 Halvorn::WaitRecorder::instance().totalMilliseconds() / 1000.0);
+    std::printf("writing pass / prescribed waits = %.4f\u00d7\n",
+                milliseconds(progress.counted, progress.finished)
+                        / Halvorn::WaitRecorder::instance().totalMilliseconds());
     std::printf("reports                          %zu\n",
                 Halvorn::Emulator::instance().reports().size());
     std::printf("event stream                     %zu bytes\n", memory.eventStream.size());

@@ -35,6 +35,17 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+double residentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
 double peakMiB()
 {
     std::ifstream status("/proc/self/status");
@@ -96,8 +107,15 @@ int main(int argc, char *argv[])
 
     // Loading over the show: the old timelines live until the event loop deletes them.
     bool loaded = false;
+    const double heapBeforeLoad = heapMiB();
+    resetPeak();
+    const double residentBeforeLoad = residentMiB();
     const Step load = measure([&] { loaded = project->load(); });
     const double heapWithBoth = heapMiB();
+    // The load's own cost: the new rows and whatever it held on the way.
+    const double rowsMiB = heapWithBoth - heapBeforeLoad;
+    const double loadPeakMiB = load.peak - residentBeforeLoad;
+    const double fileMiB = double(fileSize) / (1024.0 * 1024.0);
     // What any reader of the file pays: the bytes read and every token met once.
     qint64 tokens = 0;
     const Step bare = measure([&] {
@@ -132,7 +150,13 @@ int main(int argc, char *argv[])
                 load.peak,
                 loaded ? "ok" : "failed");
     std::printf("bare QXmlStreamReader pass %.1f ms, %lld tokens\n", bare.ms, tokens);
-    std::printf("load / bare pass           %.1fx\n", load.ms / bare.ms);
+    std::printf("load peak above resident   %.1f MiB (file %.1f MiB, new rows %.1f MiB)\n",
+                loadPeakMiB,
+                fileMiB,
+                rowsMiB);
+    std::printf("load / bare reader pass = %.2f\u00d7\n", load.ms / bare.ms);
+    std::printf("load peak / (2 \u00d7 file + rows) = %.2f\u00d7 (goal 1.00\u00d7 at most)\n",
+                loadPeakMiB / (2 * fileMiB + rowsMiB));
     std::printf("heap with old and new      %.1f MiB\n", heapWithBoth);
     std::printf("old show released         %.1f ms, heap after %.1f MiB\n", release.ms, heapLoaded);
     std::printf("second save identical      %s\n", identical ? "yes" : "NO");
