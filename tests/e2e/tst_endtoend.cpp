@@ -632,11 +632,10 @@ void TestEndToEnd::theFileOnTheCommandLineOpensTheShow()
 
 void TestEndToEnd::theShowIsDeployedWithProgress()
 {
-    // The show in view behind the progress.
-    clickOn(named(QStringLiteral("TabTitle"),
-                  QStringLiteral("text"),
-                  QStringLiteral("Timeline 1")));
-    QVERIFY(waitForModel(QStringLiteral("tabView.currentIndex"), 1));
+    // The reopened show shows its last timeline: the first one's view was never built, and
+    // it is deployed all the same.
+    QVERIFY(waitForModel(QStringLiteral("tabView.currentIndex"), 2));
+    QVERIFY(waitForModel(QStringLiteral("tabView.getTab(1).item === null"), true));
     // The emulated controller is quick: it is held halfway, for the progress to be seen.
     QVERIFY(m_program->request({{"op", "hold"}, {"at", 40}}).value("ok").toBool());
     clickOn(named(QStringLiteral("DeployButton")));
