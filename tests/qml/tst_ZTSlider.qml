@@ -195,20 +195,18 @@ Item {
             compare(scale.count, data.count);
             var slider = create({ width: data.width, minimumValue: data.minimum,
                                   maximumValue: data.maximum, scaleInterval: data.interval });
-            var ticks = Helpers.findAll(slider, function(item) {
-                return item.width === 1 && item.height === 5;
-            });
-            compare(ticks.length, data.count);
+            var ticks = findChild(slider, "ScaleTicks");
+            compare(ticks.tickXs.length, data.count);
         }
 
         function test_scaleFollowsTheWidth() {
             var slider = create({ width: 300 });
             slider.width = 154;
-            var ticks = Helpers.findAll(slider, function(item) {
-                return item.width === 1 && item.height === 5;
-            });
-            compare(ticks.length, 11);
-            tryVerify(function() { return Math.abs(ticks[1].x - ticks[0].x - 13.6) < 0.0001; });
+            var ticks = findChild(slider, "ScaleTicks");
+            compare(ticks.tickXs.length, 11);
+            fuzzyCompare(ticks.tickXs[1] - ticks.tickXs[0], 13.6, 0.0001);
+            // Painted again for the new width.
+            tryCompare(ticks, "paintedXs", ticks.tickXs);
         }
 
         function test_zeroLabelOnlyForNegativeMinimum_data() {

@@ -30,6 +30,14 @@ function scale(width, minimum, maximum, scaleInterval) {
     return { spacing: spacing - 1.4, count: Math.floor((width - 14) / spacing + 1) };
 }
 
+// x of each tick of a scale, one pixel wide, the first at left.
+function tickXs(scale, left) {
+    var xs = [];
+    for (var i = 0; i < scale.count; ++i)
+        xs.push(left + i * (1 + scale.spacing));
+    return xs;
+}
+
 // x of the "0" label on a scale whose minimum is negative.
 function zeroLabelX(minimum, maximum, rowWidth) {
     return Math.abs(minimum) / (Math.abs(maximum) + Math.abs(minimum)) * rowWidth - 4;

@@ -45,19 +45,26 @@ Item {
         }
     }
 
-    Row {
-        x: 10
-        y: labelRow.height + 10
-        spacing: root._scale.spacing
+    // One painted item for the whole row of ticks: a slider may have dozens.
+    Canvas {
+        id: ticks
 
-        Repeater {
-            model: root._scale.count
+        readonly property var tickXs: SliderMath.tickXs(root._scale, 10)
+        readonly property real tickY: labelRow.height + 10
+        // The ticks of the last paint.
+        property var paintedXs: []
 
-            Rectangle {
-                width: 1
-                height: 5
-                color: "#959595"
-            }
+        objectName: "ScaleTicks"
+        width: root.width
+        height: ticks.tickY + 5
+        onTickXsChanged: ticks.requestPaint()
+        onPaint: {
+            var context = ticks.getContext("2d");
+            context.clearRect(0, 0, ticks.width, ticks.height);
+            context.fillStyle = "#959595";
+            for (var i = 0; i < ticks.tickXs.length; ++i)
+                context.fillRect(Math.round(ticks.tickXs[i]), ticks.tickY, 1, 5);
+            ticks.paintedXs = ticks.tickXs;
         }
     }
 }
