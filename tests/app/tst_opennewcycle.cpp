@@ -12,6 +12,14 @@
 
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZANTIRO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANTIRO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // Open and New in the real window, over and over: what the window built for one project goes
 // with it, so memory stays where it was after the first cycles.
 class TestOpenNewCycle : public QObject
@@ -34,7 +42,7 @@ private slots:
 
     void openAndNewKeepMemoryLevel()
     {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ZANTIRO_ADDRESS_SANITIZER
         QSKIP("AddressSanitizer holds freed memory in quarantine: the resident size only grows");
 #endif
         Engine engine(nullptr, std::nullopt);
