@@ -25,7 +25,9 @@ namespace {
 
 double heapMiB()
 {
-    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    // Large blocks are mapped on their own and not counted among the arena's.
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // Starts a new peak: the kernel's high-water mark of resident memory is reset to what is
@@ -86,6 +88,7 @@ int main(int argc, char *argv[])
     Project *project = Project::instance();
     BenchController device;
     Controller controller(&device, QStringLiteral("Bench"), QStringLiteral("/nonexistent"));
+    const double heapBeforeShow = heapMiB();
     buildLargeShow(project, controller);
     qint64 sliceCount = 0;
     for (const Timeline *timeline : project->timelineList()) {
@@ -107,13 +110,12 @@ int main(int argc, char *argv[])
 
     // Loading over the show: the old timelines live until the event loop deletes them.
     bool loaded = false;
-    const double heapBeforeLoad = heapMiB();
     resetPeak();
     const double residentBeforeLoad = residentMiB();
     const Step load = measure([&] { loaded = project->load(); });
     const double heapWithBoth = heapMiB();
-    // The load's own cost: the new rows and whatever it held on the way.
-    const double rowsMiB = heapWithBoth - heapBeforeLoad;
+    // The load's own cost: the new rows (the show's heap as built) and whatever it held on the way.
+    const double rowsMiB = modelHeap - heapBeforeShow;
     const double loadPeakMiB = load.peak - residentBeforeLoad;
     const double fileMiB = double(fileSize) / (1024.0 * 1024.0);
     // What any reader of the file pays: the bytes read and every token met once.
@@ -150,7 +152,7 @@ int main(int argc, char *argv[])
                 load.peak,
                 loaded ? "ok" : "failed");
     std::printf("bare QXmlStreamReader pass %.1f ms, %lld tokens\n", bare.ms, tokens);
-    std::printf("load peak above resident   %.1f MiB (file %.1f MiB, new rows %.1f MiB)\n",
+    std::printf("load peak above resident   %.1f MiB (file %.1f MiB, rows %.1f MiB)\n",
                 loadPeakMiB,
                 fileMiB,
                 rowsMiB);
