@@ -8,9 +8,12 @@
 #include "controller/pluginloader.h"
 #include "largeshow.h"
 #include "project/project.h"
+#include "project/projectfile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -33,6 +36,18 @@ qint64 monotonicNs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
 }
 
 QQuickWindow *firstQuickWindow()
@@ -86,7 +101,9 @@ int runMainWindow(int argc, char **argv, const char *largeShow, bool atStart)
             });
         } else if (timer.isValid() && !reported) {
             reported = true;
-            std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+            std::printf("%lld %lld\n",
+                        static_cast<long long>(timer.nsecsElapsed()),
+                        static_cast<long long>(peakResidentKiB()));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         }
@@ -121,8 +138,37 @@ bool writeLargeShow(const QString &path)
     return project->save(&error);
 }
 
-// One child process; the value it prints, or -1.
-double child(const QStringList &arguments, bool fromStart)
+// A show at every limit of the reader: the most timelines, outputs and comments, with as many
+// slices as the project may hold.
+bool writeLimitsShow(const QString &path)
+{
+    const ProjectFile::Limits limits;
+    const qint64 slices = limits.slicesPerProject / (limits.timelines * limits.outputsPerTimeline);
+    const QByteArray row = QByteArray("1,0,").repeated(int(slices / 2));
+    const auto comments = [&limits] {
+        QByteArray text = "<Comments>";
+        for (int i = 0; i < limits.commentsPerHolder; ++i)
+            text += "<Comment><Text>cue " + QByteArray::number(i) + "</Text><X>"
+                    + QByteArray::number(30 + i) + "</X><Y>40</Y></Comment>";
+        return text + "</Comments>";
+    };
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project>" + comments()
+                          + "<Timelines>";
+    for (int t = 0; t < limits.timelines; ++t) {
+        document += "<Timeline Name=\"T" + QByteArray::number(t) + "\"><RightRange>"
+                    + QByteArray::number(slices * 50) + "</RightRange><Outputs>";
+        for (int o = 0; o < limits.outputsPerTimeline; ++o)
+            document += "<Output Name=\"o" + QByteArray::number(o) + "\" Type=\"Relay\" Index=\""
+                        + QByteArray::number(o) + "\"><Slices>" + row + "</Slices></Output>";
+        document += "</Outputs>" + comments() + "</Timeline>";
+    }
+    document += "</Timelines></Project>\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(document) == document.size();
+}
+
+// One child process; the value it prints, or -1; peakKiB, when given, gets the second value.
+double child(const QStringList &arguments, bool fromStart, qint64 *peakKiB = nullptr)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -131,7 +177,10 @@ double child(const QStringList &arguments, bool fromStart)
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return -1;
     // The first line: a frame or two more may be swapped before the loop ends.
-    const qint64 value = process.readAllStandardOutput().split('\n').value(0).toLongLong();
+    const QList<QByteArray> first = process.readAllStandardOutput().split('\n').value(0).split(' ');
+    const qint64 value = first.value(0).toLongLong();
+    if (peakKiB)
+        *peakKiB = first.value(1).toLongLong();
     return double(fromStart ? value - started : value) / 1e6;
 }
 
@@ -161,6 +210,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the large show could not be written\n");
         return 1;
     }
+    const QString limitsShow = dir.filePath(QStringLiteral("limits.zpr"));
+    if (!writeLimitsShow(limitsShow)) {
+        std::fprintf(stderr, "the show at the limits could not be written\n");
+        return 1;
+    }
     std::vector<double> program, bare, started, loaded;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(child({QStringLiteral("--child"), QStringLiteral("bare")}, true));
@@ -174,7 +228,16 @@ int main(int argc, char *argv[])
     std::printf("  main window, empty                  %7.1f ms\n", p);
     std::printf("  main window, large show             %7.1f ms\n", s);
     std::printf("large show, loadProject to its frame  %7.1f ms (in the running window)\n", l);
+    qint64 limitsPeak = 0;
+    const double opened = child({QStringLiteral("--child"), QStringLiteral("main"), limitsShow},
+                                false,
+                                &limitsPeak);
+    std::printf("show at the limits (%.1f MiB), Open to its frame %.2f s, peak resident %.0f MiB "
+                "(goal 5 s, 1024 MiB)\n",
+                double(QFileInfo(limitsShow).size()) / (1024.0 * 1024.0),
+                opened / 1000.0,
+                double(limitsPeak) / 1024.0);
     std::printf("empty start / bare window = %.2f\u00d7 (goal 1.50\u00d7)\n", p / b);
     std::printf("large show start / empty start = %.2f\u00d7 (goal 1.50\u00d7)\n", s / p);
-    return p > 0 && b > 0 && s > 0 && l > 0 ? 0 : 1;
+    return p > 0 && b > 0 && s > 0 && l > 0 && opened > 0 ? 0 : 1;
 }
