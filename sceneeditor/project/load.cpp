@@ -16,7 +16,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <optional>
 
 namespace {
 
@@ -460,8 +459,8 @@ bool Project::load(QIODevice &device)
         return false;
     }
     ProjectFile::beginLoad();
-    // What the file holds is no edit; the history of the project it replaces goes at the end.
-    std::optional<UndoHistory::Suspend> unrecorded(&m_history);
+    // What the file holds is read through the raw paths, no edit; the history of the project
+    // it replaces goes at the end.
 
     // Whoever shows or plays the old timelines learns of the new list first; they are deleted
     // from the event loop after that.
@@ -520,7 +519,6 @@ bool Project::load(QIODevice &device)
     ProjectFile::endLoad();
 
     emit timelinesChanged(timelines());
-    unrecorded.reset();
     m_history.clear();
     for (Timeline *timeline : replaced)
         timeline->deleteLater();

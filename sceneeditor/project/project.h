@@ -97,6 +97,9 @@ public:
     void setDeployDirty(bool dirty);
     bool audioDirty() const { return m_audioDirty; }
     void setAudioDirty(bool dirty);
+    // What every edit of the document does to the flags: sets them, with a change signal only
+    // for a flag that was not set yet. deploy false for what is saved but not deployed.
+    void markEdited(bool deploy = true);
     // How often the flags were set; a deployment that saw them move while it ran leaves them set.
     quint64 deployDirtyMarks() const { return m_deployDirtyMarks; }
     quint64 audioDirtyMarks() const { return m_audioDirtyMarks; }
@@ -112,6 +115,8 @@ public:
     QString redoText() const { return m_history.redoText(); }
     // For the undo history: a timeline restored at that position, with the signals of an add.
     void insertTimeline(int index, Timeline *timeline);
+    // For the undo history: the timeline at index deleted, with the signals of a removal.
+    void eraseTimeline(int index);
     // The copy of the unsaved changes kept against a crash.
     RecoveryFile *recovery() const { return m_recovery; }
 
@@ -144,6 +149,8 @@ public:
     // A gesture of the window: every change until the matching endStep() is one undo step.
     Q_INVOKABLE void beginStep(const QString &text);
     Q_INVOKABLE void endStep();
+    // A gesture given up (a cancelled press): its changes are undone and no step is left.
+    Q_INVOKABLE void cancelStep();
 
 signals:
     void timelineRemoved(int index);
@@ -182,6 +189,8 @@ private:
     Project();
 
     QString defaultTimelineName() const;
+    // A timeline with the name and transition a new one has, at the end, without signals.
+    void appendNewTimeline();
     void dropTimelines();
     // Converts the project as it is now and starts the deployment's thread with it.
     void startDeployThread(Controller *controller, bool sendAudio, bool forPlayback);
@@ -200,6 +209,9 @@ private:
     bool m_saveDirty = false;
     bool m_deployDirty = false;
     bool m_audioDirty = false;
+    // The flags as they were when the open gesture began.
+    bool m_stepSaveDirty = false;
+    bool m_stepDeployDirty = false;
     quint64 m_deployDirtyMarks = 0;
     quint64 m_audioDirtyMarks = 0;
     DeployResult m_deployResult = DEPLOY_NONE;
