@@ -264,6 +264,21 @@ void Project::setDeployResult(DeployResult result, const QString &message)
         emit deployFailed(message);
 }
 
+void Project::concludeDeploy(DeployResult result,
+                             const QString &message,
+                             std::optional<quint64> deployMarks,
+                             std::optional<quint64> audioMarks)
+{
+    setState(READY);
+    emit deployCompleted(false);
+    m_progress.reset();
+    if (deployMarks && *deployMarks == m_deployDirtyMarks)
+        setDeployDirty(false);
+    if (audioMarks && *audioMarks == m_audioDirtyMarks)
+        setAudioDirty(false);
+    setDeployResult(result, message);
+}
+
 void Project::cancelDeploy()
 {
     if (m_state != DEPLOYING)

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class AudioDecodeWait;
 class Controller;
 class QIODevice;
@@ -108,6 +110,13 @@ public:
     QString deployMessage() const { return m_deployMessage; }
     // Emits deployFailed as well when the deployment failed.
     void setDeployResult(DeployResult result, const QString &message);
+    // The end of a deployment, from its thread alone: READY and deployCompleted, then the result.
+    // A flag is cleared when its marks are given (the controller holds what they counted) and
+    // have not moved since, also not on the way back to READY.
+    void concludeDeploy(DeployResult result,
+                        const QString &message,
+                        std::optional<quint64> deployMarks,
+                        std::optional<quint64> audioMarks);
     UndoHistory *history() { return &m_history; }
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
