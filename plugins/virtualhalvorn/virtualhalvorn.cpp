@@ -1,7 +1,5 @@
 #include "virtualhalvorn.h"
 
-#include <halvornprotocol/controllermodel.h>
-#include <halvornprotocol/scenepass.h>
 #include <halvornprotocol/storedscene.h>
 
 #include <array>
@@ -11,12 +9,10 @@
 using namespace VxOutputPluginInterface;
 
 VirtualHalvorn::VirtualHalvorn(const std::string &storePath)
-    : ControllerBase(Id, Halvorn::ControllerModel::ImageFile)
+    : HalvornController(Id)
     , m_file(storePath)
     , m_memory(m_file.load())
 {
-    m_triggers = Halvorn::ControllerModel::triggers();
-    m_outputs = Halvorn::ControllerModel::outputs();
     m_clock.setScene(Halvorn::StoredScene::decode(m_memory));
 }
 
@@ -27,11 +23,6 @@ bool VirtualHalvorn::getOnline()
     return true;
 }
 
-unsigned int VirtualHalvorn::getAudioSize()
-{
-    return Halvorn::ControllerModel::AudioMemorySize;
-}
-
 PluginError VirtualHalvorn::sendScene(Scene *scene,
                                       bool sendAudio,
                                       bool forPlayback,
@@ -39,11 +30,7 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
 {
     // A Halvorn being cleared stops playing.
     m_clock.stop();
-    PluginError result = Halvorn::ScenePass::deploy(m_writer,
-                                                    scene,
-                                                    sendAudio,
-                                                    forPlayback,
-                                                    progress);
+    PluginError result = HalvornController::sendScene(scene, sendAudio, forPlayback, progress);
 
     // What arrived is what the controller holds, also after a cancel, as on the real one. A
     // deployment refused before its first report left the memory as it was.
@@ -85,14 +72,6 @@ PluginError VirtualHalvorn::resume()
 PluginError VirtualHalvorn::stop()
 {
     m_clock.stop();
-    return PLUGIN_OK;
-}
-
-PluginError VirtualHalvorn::sendSimpleConfig(const std::string &,
-                                             const std::string &,
-                                             int,
-                                             Progress *)
-{
     return PLUGIN_OK;
 }
 
