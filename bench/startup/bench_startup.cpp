@@ -1,11 +1,14 @@
 // Starts the main window and a bare Qt Quick Controls 1 ApplicationWindow (what qmlscene shows for
 // one) in fresh processes, each timed from just before the process starts to its first frame,
-// then loads the large show into the running window and times it to the next frame.
+// then loads the large show into the running window and times it to the next frame; last, the
+// edit of the whole show (every slice selected and set, one step) in the window against the same
+// edit with no window.
 // Needs a display: scripts/bench-startup.sh runs it under Xvfb.
 #include "app/engine.h"
 #include "benchcontroller.h"
 #include "controller/pluginloader.h"
 #include "largeshow.h"
+#include "outputs/slicedoutput.h"
 #include "project/project.h"
 
 #include <QApplication>
@@ -53,7 +56,26 @@ void reportFirstFrame(QQuickWindow *window)
     });
 }
 
-int runMainWindow(int argc, char **argv, const char *largeShow)
+// Every slice of the show selected and set, as one step; how long it took.
+qint64 editWholeShow(int value)
+{
+    Project *project = Project::instance();
+    QElapsedTimer timer;
+    timer.start();
+    project->beginStep(QStringLiteral("Set Slices"));
+    for (Timeline *timeline : project->timelineList()) {
+        for (Output *output : timeline->outputList()) {
+            if (auto *row = qobject_cast<SlicedOutput *>(output)) {
+                row->selectAll();
+                row->setValue(0, value, row->sliceCount());
+            }
+        }
+    }
+    project->endStep();
+    return timer.nsecsElapsed();
+}
+
+int runMainWindow(int argc, char **argv, const char *largeShow, bool edit)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
@@ -83,9 +105,18 @@ int runMainWindow(int argc, char **argv, const char *largeShow)
             });
         } else if (timer.isValid() && !reported) {
             reported = true;
-            std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
+            if (!edit) {
+                std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+                return;
+            }
+            // The show is on screen: the edit, with every view that shows it bound.
+            QTimer::singleShot(200, window, [] {
+                std::printf("%lld\n", static_cast<long long>(editWholeShow(1)));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         }
     });
     return app.exec();
@@ -145,7 +176,10 @@ int main(int argc, char *argv[])
     if (argc >= 3 && qstrcmp(argv[1], "--child") == 0) {
         if (qstrcmp(argv[2], "bare") == 0)
             return runBareWindow(argc, argv);
-        return runMainWindow(argc, argv, argc >= 4 ? argv[3] : nullptr);
+        return runMainWindow(argc,
+                             argv,
+                             argc >= 4 ? argv[3] : nullptr,
+                             argc >= 5 && qstrcmp(argv[4], "edit") == 0);
     }
 
     QApplication app(argc, argv);
@@ -155,15 +189,28 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the large show could not be written\n");
         return 1;
     }
-    std::vector<double> program, bare, loaded;
+    std::vector<double> program, bare, loaded, edited, unwindowed;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(child({QStringLiteral("--child"), QStringLiteral("bare")}, true));
         program.push_back(child({QStringLiteral("--child"), QStringLiteral("main")}, true));
         loaded.push_back(child({QStringLiteral("--child"), QStringLiteral("main"), show}, false));
+        edited.push_back(child({QStringLiteral("--child"),
+                                QStringLiteral("main"),
+                                show,
+                                QStringLiteral("edit")},
+                               false));
+        // The same show in this process, with no window: each run writes other values.
+        unwindowed.push_back(double(editWholeShow(i % 2 == 0 ? 1 : 0)) / 1e6);
     }
     const double p = median(program), b = median(bare), l = median(loaded);
+    const double e = median(edited), u = median(unwindowed);
     std::printf("first frame, bare ApplicationWindow   %.1f ms (median of %d)\n", b, runs);
     std::printf("first frame, main window              %.1f ms, %.2fx the bare window\n", p, p / b);
     std::printf("large show, loadProject to its frame  %.1f ms\n", l);
-    return p > 0 && b > 0 && l > 0 ? 0 : 1;
+    std::printf("whole-show edit, no window            %.1f ms\n", u);
+    std::printf("whole-show edit, in the window        %.1f ms, %.2fx the edit with no window "
+                "(goal: 1.5x)\n",
+                e,
+                e / u);
+    return p > 0 && b > 0 && l > 0 && e > 0 ? 0 : 1;
 }
