@@ -518,8 +518,9 @@ bool Project::load(QIODevice &device)
     }
     ProjectFile::endLoad();
 
-    emit timelinesChanged(timelines());
+    // Before the views of the old timelines go: a gesture they give up ends with the history.
     m_history.clear();
+    emit timelinesChanged(timelines());
     for (Timeline *timeline : replaced)
         timeline->deleteLater();
     if (reader.hasError()) {

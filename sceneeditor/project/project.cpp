@@ -105,8 +105,9 @@ void Project::eraseTimeline(int index)
 void Project::clearTimelines()
 {
     // Like New and Open: the steps would name timelines that are gone.
-    dropTimelines();
+    // First: a gesture the dropped views give up must not be rolled back onto what follows.
     m_history.clear();
+    dropTimelines();
 }
 
 void Project::dropTimelines()
@@ -127,12 +128,12 @@ int Project::getTimelineIndex(Timeline *timeline) const
 
 void Project::resetProject()
 {
+    m_history.clear();
     dropTimelines();
     // No step: the history starts anew with the new project.
     appendNewTimeline();
     emit timelinesChanged(timelines());
     setLocalFilename(QString());
-    m_history.clear();
     m_recovery->forget();
 }
 
