@@ -1,12 +1,15 @@
 // Starts a bare Qt Quick Controls 1 ApplicationWindow (what qmlscene shows for one), the empty main
 // window and the main window given the large show, interleaved in fresh processes, each timed from
 // just before the process starts to its first frame; then loads the large show into the running
-// window and times it to the next frame. Prints each against its anchor.
+// window and times it to the next frame; last, the edit of the whole show (every slice selected
+// and set, one step) in the window against the same edit with no window. Prints each against its
+// anchor.
 // Needs a display: scripts/bench-startup.sh runs it under Xvfb.
 #include "app/engine.h"
 #include "benchcontroller.h"
 #include "controller/pluginloader.h"
 #include "largeshow.h"
+#include "outputs/slicedoutput.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 
@@ -69,7 +72,26 @@ void reportFirstFrame(QQuickWindow *window)
     });
 }
 
-int runMainWindow(int argc, char **argv, const char *largeShow, bool atStart)
+// Every slice of the show selected and set, as one step; how long it took.
+qint64 editWholeShow(int value)
+{
+    Project *project = Project::instance();
+    QElapsedTimer timer;
+    timer.start();
+    project->beginStep(QStringLiteral("Set Slices"));
+    for (Timeline *timeline : project->timelineList()) {
+        for (Output *output : timeline->outputList()) {
+            if (auto *row = qobject_cast<SlicedOutput *>(output)) {
+                row->selectAll();
+                row->setValue(0, value, row->sliceCount());
+            }
+        }
+    }
+    project->endStep();
+    return timer.nsecsElapsed();
+}
+
+int runMainWindow(int argc, char **argv, const char *largeShow, bool atStart, bool edit)
 {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
@@ -101,11 +123,20 @@ int runMainWindow(int argc, char **argv, const char *largeShow, bool atStart)
             });
         } else if (timer.isValid() && !reported) {
             reported = true;
-            std::printf("%lld %lld\n",
-                        static_cast<long long>(timer.nsecsElapsed()),
-                        static_cast<long long>(peakResidentKiB()));
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
+            if (!edit) {
+                std::printf("%lld %lld\n",
+                            static_cast<long long>(timer.nsecsElapsed()),
+                            static_cast<long long>(peakResidentKiB()));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+                return;
+            }
+            // The show is on screen: the edit, with every view that shows it bound.
+            QTimer::singleShot(200, window, [] {
+                std::printf("%lld\n", static_cast<long long>(editWholeShow(1)));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
         }
     });
     return app.exec();
@@ -200,7 +231,8 @@ int main(int argc, char *argv[])
         return runMainWindow(argc,
                              argv,
                              argc >= 4 ? argv[3] : nullptr,
-                             qstrcmp(argv[2], "start") == 0);
+                             qstrcmp(argv[2], "start") == 0,
+                             argc >= 5 && qstrcmp(argv[4], "edit") == 0);
     }
 
     QApplication app(argc, argv);
@@ -215,12 +247,19 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the show at the limits could not be written\n");
         return 1;
     }
-    std::vector<double> program, bare, started, loaded;
+    std::vector<double> program, bare, started, loaded, edited, unwindowed;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(child({QStringLiteral("--child"), QStringLiteral("bare")}, true));
         program.push_back(child({QStringLiteral("--child"), QStringLiteral("main")}, true));
         started.push_back(child({QStringLiteral("--child"), QStringLiteral("start"), show}, true));
         loaded.push_back(child({QStringLiteral("--child"), QStringLiteral("main"), show}, false));
+        edited.push_back(child({QStringLiteral("--child"),
+                                QStringLiteral("main"),
+                                show,
+                                QStringLiteral("edit")},
+                               false));
+        // The same show in this process, with no window: each run writes other values.
+        unwindowed.push_back(double(editWholeShow(i % 2 == 0 ? 1 : 0)) / 1e6);
     }
     const double p = median(program), b = median(bare), s = median(started), l = median(loaded);
     std::printf("medians of %d interleaved runs, process start to first frame:\n", runs);
@@ -237,7 +276,11 @@ int main(int argc, char *argv[])
                 double(QFileInfo(limitsShow).size()) / (1024.0 * 1024.0),
                 opened / 1000.0,
                 double(limitsPeak) / 1024.0);
+    const double e = median(edited), u = median(unwindowed);
+    std::printf("whole-show edit, no window            %7.1f ms\n", u);
+    std::printf("whole-show edit, in the window        %7.1f ms\n", e);
     std::printf("empty start / bare window = %.2f\u00d7 (goal 1.50\u00d7)\n", p / b);
     std::printf("large show start / empty start = %.2f\u00d7 (goal 1.50\u00d7)\n", s / p);
-    return p > 0 && b > 0 && s > 0 && l > 0 && opened > 0 ? 0 : 1;
+    std::printf("whole-show edit, window / no window = %.2f\u00d7 (goal 1.50\u00d7)\n", e / u);
+    return p > 0 && b > 0 && s > 0 && l > 0 && e > 0 && opened > 0 ? 0 : 1;
 }

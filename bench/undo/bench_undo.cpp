@@ -8,6 +8,7 @@
 #include "project/project.h"
 #include "project/timeline.h"
 #include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 
 #include "benchcontroller.h"
 #include "largeshow.h"
@@ -75,10 +76,9 @@ int main(int argc, char *argv[])
     build();
     QElapsedTimer timer;
     timer.start();
-    {
-        const UndoHistory::Suspend unrecorded(history);
-        edit();
-    }
+    UndoRecorder::install(nullptr);
+    edit();
+    UndoRecorder::install(history);
     const qint64 unrecordedNs = timer.nsecsElapsed();
 
     build();

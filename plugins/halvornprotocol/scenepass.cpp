@@ -93,7 +93,7 @@ void ScenePass::runSteps()
     step();
     clearMemory();
 
-    m_progress->setText("Deploying timelines");
+    text("Deploying timelines");
     const std::vector<Timeline *> &timelines = m_scene->timelines;
     for (size_t k = 0; k < timelines.size(); ++k) {
         addTimelineEvents(static_cast<int>(k), *timelines[k]);

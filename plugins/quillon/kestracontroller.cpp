@@ -2,19 +2,13 @@
 
 #include "sleephook.h"
 
-#include <halvornprotocol/controllermodel.h>
-#include <halvornprotocol/scenepass.h>
-
 #include <QtGlobal>
 
 using namespace VxOutputPluginInterface;
 
 KestraController::KestraController()
-    : ControllerBase("Halvorn", Halvorn::ControllerModel::ImageFile)
-{
-    m_triggers = Halvorn::ControllerModel::triggers();
-    m_outputs = Halvorn::ControllerModel::outputs();
-}
+    : HalvornController("Halvorn")
+{}
 
 KestraController::KestraController(std::wstring serial)
     : KestraController()
@@ -36,19 +30,6 @@ bool KestraController::getOnline()
         return false;
     wchar_t buffer[32];
     return hid_get_serial_number_string(m_device, buffer, 32) != -1;
-}
-
-unsigned int KestraController::getAudioSize()
-{
-    return Halvorn::ControllerModel::AudioMemorySize;
-}
-
-PluginError KestraController::sendScene(Scene *scene,
-                                        bool sendAudio,
-                                        bool forPlayback,
-                                        Progress *progress)
-{
-    return Halvorn::ScenePass::deploy(m_writer, scene, sendAudio, forPlayback, progress);
 }
 
 PluginError KestraController::playScene()
@@ -74,14 +55,6 @@ PluginError KestraController::resume()
 PluginError KestraController::stop()
 {
     return immediateCommandWrapper(Halvorn::ReportWriter::STOP, -1, "Stopping playback");
-}
-
-PluginError KestraController::sendSimpleConfig(const std::string &,
-                                               const std::string &,
-                                               int,
-                                               Progress *)
-{
-    return PLUGIN_OK;
 }
 
 PluginError KestraController::immediateCommandWrapper(Halvorn::ReportWriter::Command command,

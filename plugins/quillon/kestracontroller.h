@@ -1,9 +1,6 @@
 #pragma once
 
-#include <halvornprotocol/controllerbase.h>
-
-#include <halvornprotocol/reportlink.h>
-#include <halvornprotocol/reportwriter.h>
+#include <halvornprotocol/halvorncontroller.h>
 
 #include <hidapi.h>
 
@@ -11,7 +8,7 @@
 
 // One Halvorn show controller on one USB HID device, or the offline placeholder. Everything goes
 // to the device as 65-byte output reports; the controller never answers.
-class KestraController : public ControllerBase, private Halvorn::ReportLink
+class KestraController : public HalvornController
 {
 public:
     static constexpr unsigned short VendorId = 0x10C4;
@@ -23,22 +20,11 @@ public:
     ~KestraController() override;
 
     bool getOnline() override;
-    unsigned int getAudioSize() override;
-    VxOutputPluginInterface::PluginError sendScene(
-            VxOutputPluginInterface::Scene *scene,
-            bool sendAudio,
-            bool forPlayback,
-            VxOutputPluginInterface::Progress *progress) override;
     VxOutputPluginInterface::PluginError playScene() override;
     VxOutputPluginInterface::PluginError playTimeline(int index) override;
     VxOutputPluginInterface::PluginError pause() override;
     VxOutputPluginInterface::PluginError resume() override;
     VxOutputPluginInterface::PluginError stop() override;
-    VxOutputPluginInterface::PluginError sendSimpleConfig(
-            const std::string &ambientAudioPath,
-            const std::string &scareAudioPath,
-            int triggerDelay,
-            VxOutputPluginInterface::Progress *progress) override;
 
     const std::wstring &serial() const { return m_serial; }
 
@@ -56,5 +42,4 @@ private:
 
     std::wstring m_serial;
     hid_device *m_device = nullptr;
-    Halvorn::ReportWriter m_writer{*this};
 };

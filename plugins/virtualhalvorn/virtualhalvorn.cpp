@@ -1,7 +1,5 @@
 #include "virtualhalvorn.h"
 
-#include <halvornprotocol/controllermodel.h>
-#include <halvornprotocol/scenepass.h>
 #include <halvornprotocol/storedscene.h>
 
 #include <array>
@@ -11,23 +9,15 @@
 using namespace VxOutputPluginInterface;
 
 VirtualHalvorn::VirtualHalvorn(const std::string &storePath)
-    : ControllerBase(Id, Halvorn::ControllerModel::ImageFile)
+    : HalvornController(Id)
     , m_file(storePath)
-{
-    m_triggers = Halvorn::ControllerModel::triggers();
-    m_outputs = Halvorn::ControllerModel::outputs();
-}
+{}
 
 VirtualHalvorn::~VirtualHalvorn() = default;
 
 bool VirtualHalvorn::getOnline()
 {
     return true;
-}
-
-unsigned int VirtualHalvorn::getAudioSize()
-{
-    return Halvorn::ControllerModel::AudioMemorySize;
 }
 
 PluginError VirtualHalvorn::sendScene(Scene *scene,
@@ -39,11 +29,7 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
     prepareClock();
     // A Halvorn being cleared stops playing.
     m_clock.stop();
-    PluginError result = Halvorn::ScenePass::deploy(m_writer,
-                                                    scene,
-                                                    sendAudio,
-                                                    forPlayback,
-                                                    progress);
+    PluginError result = HalvornController::sendScene(scene, sendAudio, forPlayback, progress);
 
     // What arrived is what the controller holds, also after a cancel, as on the real one. A
     // deployment refused before its first report left the memory as it was.
@@ -87,14 +73,6 @@ PluginError VirtualHalvorn::resume()
 PluginError VirtualHalvorn::stop()
 {
     m_clock.stop();
-    return PLUGIN_OK;
-}
-
-PluginError VirtualHalvorn::sendSimpleConfig(const std::string &,
-                                             const std::string &,
-                                             int,
-                                             Progress *)
-{
     return PLUGIN_OK;
 }
 

@@ -3,10 +3,8 @@
 #include "memoryfile.h"
 #include "showclock.h"
 
-#include <halvornprotocol/controllerbase.h>
 #include <halvornprotocol/controllermemory.h>
-#include <halvornprotocol/reportlink.h>
-#include <halvornprotocol/reportwriter.h>
+#include <halvornprotocol/halvorncontroller.h>
 
 #include <vxoutputplugininterface/virtualcontroller.h>
 
@@ -17,9 +15,7 @@
 
 // A Halvorn that exists in software only: a deployment sends it the very reports a Halvorn
 // gets, it stores what they decode to in a file, and it plays that back on its own clock.
-class VirtualHalvorn : public ControllerBase,
-                       public VxOutputPluginInterface::VirtualController,
-                       private Halvorn::ReportLink
+class VirtualHalvorn : public HalvornController, public VxOutputPluginInterface::VirtualController
 {
 public:
     static constexpr const char *Id = "Virtual Halvorn";
@@ -30,7 +26,6 @@ public:
     ~VirtualHalvorn() override;
 
     bool getOnline() override;
-    unsigned int getAudioSize() override;
     VxOutputPluginInterface::PluginError sendScene(
             VxOutputPluginInterface::Scene *scene,
             bool sendAudio,
@@ -41,11 +36,6 @@ public:
     VxOutputPluginInterface::PluginError pause() override;
     VxOutputPluginInterface::PluginError resume() override;
     VxOutputPluginInterface::PluginError stop() override;
-    VxOutputPluginInterface::PluginError sendSimpleConfig(
-            const std::string &ambientAudioPath,
-            const std::string &scareAudioPath,
-            int triggerDelay,
-            VxOutputPluginInterface::Progress *progress) override;
 
     std::vector<uint8_t> getActiveOutputs() override;
     bool getPlaying() override;
@@ -68,6 +58,5 @@ private:
     mutable bool m_loaded = false;
     std::once_flag m_clockPrepared;
     std::atomic<bool> m_received{false}; // a report arrived since the last store
-    Halvorn::ReportWriter m_writer{*this};
     ShowClock m_clock;
 };

@@ -43,12 +43,17 @@ void AudioWaveform::setAudioPath(const QString &path)
 
 void AudioWaveform::setTimeScale(double timeScale)
 {
-    m_timeScale = (timeScale == 0.0 || !std::isfinite(timeScale)) ? 1.0 : timeScale;
+    const double stored = (timeScale == 0.0 || !std::isfinite(timeScale)) ? 1.0 : timeScale;
+    if (stored == m_timeScale)
+        return;
+    m_timeScale = stored;
     update();
 }
 
 void AudioWaveform::setResolution(int resolution)
 {
+    if (resolution == m_resolution)
+        return;
     m_resolution = resolution;
     update();
 }

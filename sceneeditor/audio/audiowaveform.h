@@ -14,7 +14,7 @@ class AudioWaveform : public QQuickPaintedItem
     Q_OBJECT
     Q_PROPERTY(QString audioPath READ audioPath WRITE setAudioPath NOTIFY audioPathChanged)
     Q_PROPERTY(double timeScale READ timeScale WRITE setTimeScale NOTIFY timeScaleChanged)
-    Q_PROPERTY(int resolution READ resolution WRITE setResolution NOTIFY timeResolutionChanged)
+    Q_PROPERTY(int resolution READ resolution WRITE setResolution NOTIFY resolutionChanged)
     Q_PROPERTY(int startTime READ startTime WRITE setStartTime NOTIFY startTimeChanged)
     Q_PROPERTY(int endTime READ endTime WRITE setEndTime NOTIFY endTimeChanged)
     Q_PROPERTY(QColor leftColor READ leftColor WRITE setLeftColor NOTIFY leftColorChanged)
@@ -47,7 +47,7 @@ signals:
     void waveformLoaded(QString audioPath);
     void audioPathChanged();
     void timeScaleChanged();
-    void timeResolutionChanged();
+    void resolutionChanged();
     void durationChanged();
     void startTimeChanged();
     void endTimeChanged();

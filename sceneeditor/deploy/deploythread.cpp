@@ -72,25 +72,25 @@ void DeployThread::run()
 
 void DeployThread::conclude(Vx::PluginError result)
 {
-    m_progress->finish();
+    // The project's end of the deployment is written here alone, in one call.
     if (!m_controller) {
         // A preview without a controller plays on the computer alone; a Deploy must say why
         // nothing was written.
         if (m_forPlayback)
-            m_project->setDeployResult(Project::DEPLOY_NONE, QString());
+            m_project->concludeDeploy(Project::DEPLOY_NONE, QString(), {}, {});
         else
-            m_project->setDeployResult(Project::DEPLOY_FAILED,
-                                       QStringLiteral("No controller is selected."));
+            m_project->concludeDeploy(Project::DEPLOY_FAILED,
+                                      QStringLiteral("No controller is selected."),
+                                      {},
+                                      {});
         return;
     }
     if (result == Vx::PLUGIN_OK) {
         // A change made after the snapshot, by the user, a worker or on the way back to READY,
         // is not in the scene that was written.
-        if (m_project->deployDirtyMarks() == m_deployMarks)
-            m_project->setDeployDirty(false);
-        if (m_sendAudio && m_project->audioDirtyMarks() == m_audioMarks)
-            m_project->setAudioDirty(false);
-        m_project->setDeployResult(Project::DEPLOY_SUCCEEDED, QString());
+        const std::optional<quint64> audio = m_sendAudio ? std::optional(m_audioMarks)
+                                                         : std::nullopt;
+        m_project->concludeDeploy(Project::DEPLOY_SUCCEEDED, QString(), m_deployMarks, audio);
         return;
     }
     // The controller holds at best part of the project: it still needs a deployment.
@@ -99,7 +99,9 @@ void DeployThread::conclude(Vx::PluginError result)
         qDebug("Deployment cancelled");
     else
         qWarning("Deployment failed with plug-in error %d: %s", int(result), qPrintable(message));
-    m_project->setDeployResult(result == Vx::PLUGIN_CANCELLED ? Project::DEPLOY_CANCELLED
-                                                              : Project::DEPLOY_FAILED,
-                               message);
+    m_project->concludeDeploy(result == Vx::PLUGIN_CANCELLED ? Project::DEPLOY_CANCELLED
+                                                             : Project::DEPLOY_FAILED,
+                              message,
+                              {},
+                              {});
 }

@@ -23,7 +23,9 @@ public:
     void setMaximum(int maximum) override;
     void setValue(int value) override;
     void setText(const char *text) override;
-    // On the deployment thread the deployment itself concludes, once sendScene has returned.
+    // Ends a deployment that runs on the project's thread. On the deployment thread it does
+    // nothing: that deployment's thread concludes it (Project::concludeDeploy) once sendScene
+    // has returned, and is the only one to write the project's end of it.
     void finish() override;
     bool isCancelled() override;
     int increment() override;

@@ -27,6 +27,8 @@ TimelineSlices::TimelineSlices(int fadeAlpha, QQuickItem *parent)
 
 void TimelineSlices::setTimeScale(double timeScale)
 {
+    if (timeScale == m_timeScale)
+        return;
     m_timeScale = timeScale;
     emit timeScaleChanged(timeScale);
     update();
@@ -34,6 +36,8 @@ void TimelineSlices::setTimeScale(double timeScale)
 
 void TimelineSlices::setResolution(int resolution)
 {
+    if (resolution == m_resolution)
+        return;
     m_resolution = resolution;
     emit resolutionChanged(resolution);
     update();

@@ -10,7 +10,7 @@
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/timeline.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
 
 #include <QFileInfo>
@@ -91,9 +91,35 @@ void AudioOutput::setPlayer(AudioPlayer *player)
 void AudioOutput::setFile(const QString &file)
 {
     const UndoScope step(QStringLiteral("Audio File"));
-    const QString before = m_file;
-    loadFile(file);
-    Project::instance()->history()->recordProperty(this, "file", before, file);
+    step.recorder()->recordProperty(this, PropertyId::AudioFile, m_file, file);
+    applyProperty(PropertyId::AudioFile, file);
+}
+
+void AudioOutput::applyProperty(PropertyId id, const QVariant &value)
+{
+    switch (id) {
+    case PropertyId::AudioFile:
+        loadFile(value.toString());
+        return;
+    case PropertyId::AudioStartTime:
+        m_startTime = value.toInt();
+        emit startTimeChanged(m_startTime);
+        break;
+    case PropertyId::AudioEndTime:
+        m_endTime = value.toInt();
+        emit endTimeChanged(m_endTime);
+        break;
+    case PropertyId::AudioVolume:
+        m_volume = value.toInt();
+        if (m_player)
+            m_player->setVolume(m_volume);
+        emit volumeChanged(m_volume);
+        break;
+    default:
+        Output::applyProperty(id, value);
+        return;
+    }
+    emit outputChanged();
 }
 
 void AudioOutput::loadFile(const QString &file)
@@ -148,11 +174,8 @@ void AudioOutput::loadFile(const QString &file)
 void AudioOutput::setStartTime(int startTime)
 {
     const UndoScope step(QStringLiteral("Audio Range"));
-    const int before = m_startTime;
-    m_startTime = startTime;
-    emit startTimeChanged(startTime);
-    emit outputChanged();
-    Project::instance()->history()->recordProperty(this, "startTime", before, startTime);
+    step.recorder()->recordProperty(this, PropertyId::AudioStartTime, m_startTime, startTime);
+    applyProperty(PropertyId::AudioStartTime, startTime);
 }
 
 void AudioOutput::setEndTime(int endTime)
@@ -160,11 +183,8 @@ void AudioOutput::setEndTime(int endTime)
     if (endTime == m_endTime)
         return;
     const UndoScope step(QStringLiteral("Audio Range"));
-    const int before = m_endTime;
-    m_endTime = endTime;
-    emit endTimeChanged(endTime);
-    emit outputChanged();
-    Project::instance()->history()->recordProperty(this, "endTime", before, endTime);
+    step.recorder()->recordProperty(this, PropertyId::AudioEndTime, m_endTime, endTime);
+    applyProperty(PropertyId::AudioEndTime, endTime);
 }
 
 int AudioOutput::duration() const
@@ -175,13 +195,8 @@ int AudioOutput::duration() const
 void AudioOutput::setVolume(int volume)
 {
     const UndoScope step(QStringLiteral("Volume"));
-    const int before = m_volume;
-    m_volume = volume;
-    if (m_player)
-        m_player->setVolume(volume);
-    emit volumeChanged(volume);
-    emit outputChanged();
-    Project::instance()->history()->recordProperty(this, "volume", before, volume);
+    step.recorder()->recordProperty(this, PropertyId::AudioVolume, m_volume, volume);
+    applyProperty(PropertyId::AudioVolume, volume);
 }
 
 void AudioOutput::writeXml(QXmlStreamWriter &writer, bool)
@@ -211,7 +226,7 @@ void AudioOutput::readXml(QXmlStreamReader &reader, bool)
             continue;
         const QString text = ProjectFile::ownedText(reader.text());
         if (name == QLatin1String("Filename")) {
-            setFile(text);
+            applyProperty(PropertyId::AudioFile, text);
         } else if (name == QLatin1String("Volume")) {
             m_volume = text.toInt();
             // The preview must sound at the stored volume too.

@@ -50,6 +50,7 @@ public:
 
     void writeXml(QXmlStreamWriter &writer, bool closeElement) override;
     void readXml(QXmlStreamReader &reader, bool toOutputEnd) override;
+    void applyProperty(PropertyId id, const QVariant &value) override;
     void playAt(int timeMs) override;
     void pause() override;
     void stop() override;

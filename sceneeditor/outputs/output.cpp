@@ -7,7 +7,7 @@
 #include "project/projectfile.h"
 #include "servooutput.h"
 #include "slicedoutput.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
 
 #include <QXmlStreamReader>
@@ -121,7 +121,7 @@ Output *Output::fromXml(QXmlStreamReader &reader, Timeline *timeline)
         if (!output)
             return nullptr;
         output->setIsNew(false);
-        output->setName(name);
+        output->applyProperty(PropertyId::OutputName, name);
     } else {
         // Unbound until the project is loaded again; it keeps the file's index so that it
         // survives the next save and load.
@@ -142,9 +142,14 @@ QString Output::name() const
 void Output::setName(const QString &name)
 {
     const UndoScope step(QStringLiteral("Rename Output"));
-    const QString before = m_nameHolder->name();
-    m_nameHolder->setName(name);
-    Project::instance()->history()->recordProperty(this, "name", before, name);
+    step.recorder()->recordProperty(this, PropertyId::OutputName, m_nameHolder->name(), name);
+    applyProperty(PropertyId::OutputName, name);
+}
+
+void Output::applyProperty(PropertyId id, const QVariant &value)
+{
+    if (id == PropertyId::OutputName)
+        m_nameHolder->setName(value.toString());
 }
 
 void Output::setIsNew(bool isNew)
@@ -204,9 +209,7 @@ void Output::onControllerChanged(Controller *controller)
 
 void Output::onOutputChanged()
 {
-    Project *project = Project::instance();
-    project->setSaveDirty(true);
-    project->setDeployDirty(true);
+    Project::instance()->markEdited();
 }
 
 void Output::setActive(bool active)

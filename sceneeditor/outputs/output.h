@@ -3,6 +3,7 @@
 #include "controller/pinout.h"
 #include "errorholder.h"
 #include "namewrapper.h"
+#include "undo/undotarget.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +22,7 @@ struct Pinout;
 
 // One output channel: a connector of a controller, or its copy on a timeline. A timeline output
 // shares its name with the controller connector it is bound to.
-class Output : public QObject
+class Output : public QObject, public UndoTarget
 {
     Q_OBJECT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
@@ -82,6 +83,8 @@ public:
     virtual void stop();
     // The record handed to the plug-in on deployment; the caller owns it. None by default.
     virtual VxOutputPluginInterface::Output *toPluginOutput() const;
+    // The raw path of the name; the kinds add their settings.
+    void applyProperty(PropertyId id, const QVariant &value) override;
 
 signals:
     void nameChanged(QString name);

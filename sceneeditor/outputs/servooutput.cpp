@@ -4,8 +4,10 @@
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "servoavgaudiothread.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
+
+#include <QVariant>
 
 #include <vxoutputplugininterface/rcservooutput.h>
 
@@ -24,44 +26,61 @@ ServoOutput::ServoOutput(
 void ServoOutput::setMin(int min)
 {
     const UndoScope step(QStringLiteral("Servo Settings"));
-    const int before = m_min;
-    m_min = min;
+    step.recorder()->recordProperty(this, PropertyId::ServoMin, m_min, min);
+    applyProperty(PropertyId::ServoMin, min);
     clampAll();
-    emit minChanged(min);
-    emit outputChanged();
-    Project::instance()->history()->recordProperty(this, "min", before, min);
 }
 
 void ServoOutput::setMax(int max)
 {
     const UndoScope step(QStringLiteral("Servo Settings"));
-    const int before = m_max;
-    m_max = max;
+    step.recorder()->recordProperty(this, PropertyId::ServoMax, m_max, max);
+    applyProperty(PropertyId::ServoMax, max);
     clampAll();
-    emit maxChanged(max);
-    emit outputChanged();
-    Project::instance()->history()->recordProperty(this, "max", before, max);
 }
 
 void ServoOutput::setInverted(bool inverted)
 {
     const UndoScope step(QStringLiteral("Servo Settings"));
-    const bool before = m_inverted;
-    m_inverted = inverted;
-    emit invertedChanged(inverted);
-    emit outputChanged();
-    Project::instance()->history()->recordProperty(this, "inverted", before, inverted);
+    step.recorder()->recordProperty(this, PropertyId::ServoInverted, m_inverted, inverted);
+    applyProperty(PropertyId::ServoInverted, inverted);
 }
 
 void ServoOutput::setRange(int range)
 {
     const UndoScope step(QStringLiteral("Servo Settings"));
-    const int before = m_range;
-    m_range = range;
+    step.recorder()->recordProperty(this, PropertyId::ServoRange, m_range, range);
+    // The band is min and max: the clamp does not wait for the range.
     clampAll();
+    applyProperty(PropertyId::ServoRange, range);
+}
+
+void ServoOutput::applyProperty(PropertyId id, const QVariant &value)
+{
+    // The slices a narrower band clamps are changes of their own, recorded by the request.
+    switch (id) {
+    case PropertyId::ServoMin:
+        m_min = value.toInt();
+        emit minChanged(m_min);
+        break;
+    case PropertyId::ServoMax:
+        m_max = value.toInt();
+        emit maxChanged(m_max);
+        break;
+    case PropertyId::ServoInverted:
+        m_inverted = value.toBool();
+        emit invertedChanged(m_inverted);
+        break;
+    case PropertyId::ServoRange:
+        m_range = value.toInt();
+        emit outputChanged();
+        emit servoRangeChanged(m_range);
+        return;
+    default:
+        SlicedOutput::applyProperty(id, value);
+        return;
+    }
     emit outputChanged();
-    emit servoRangeChanged(range);
-    Project::instance()->history()->recordProperty(this, "range", before, range);
 }
 
 void ServoOutput::setNeutral(int neutral)
@@ -136,35 +155,48 @@ void ServoOutput::syncToAudio(
 void ServoOutput::setSelectedValue(int value)
 {
     const UndoScope step(QStringLiteral("Move Servo"));
+    recordRow(step);
     const SliceRow &slices = row();
+    bool changed = false;
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1))
-        writeSlice(i, value);
+        changed = writeSlice(i, value) || changed;
+    if (changed)
+        valuesWritten();
 }
 
 void ServoOutput::addSelectedOffset(int offset)
 {
     const UndoScope step(QStringLiteral("Move Servo"));
+    recordRow(step);
     const SliceRow &slices = row();
+    bool changed = false;
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
         // Wide arithmetic: an offset may be any int the slider hands over.
         qint64 value = qint64(slices.value(i)) + offset;
         value = std::min<qint64>(value, m_max);
         value = std::max<qint64>(value, m_min);
-        writeSlice(i, value);
+        changed = writeSlice(i, value) || changed;
     }
+    if (changed)
+        valuesWritten();
 }
 
 void ServoOutput::onValuesChanged() {}
 
 void ServoOutput::clampAll()
 {
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    recordRow(step);
     const SliceRow &slices = row();
+    bool changed = false;
     for (int i = 0; i < slices.size(); ++i) {
         if (slices.value(i) > m_max)
-            writeSlice(i, m_max);
+            changed = writeSlice(i, m_max) || changed;
         if (i < slices.size() && slices.value(i) < m_min)
-            writeSlice(i, m_min);
+            changed = writeSlice(i, m_min) || changed;
     }
+    if (changed)
+        valuesWritten();
 }
 
 ServoOutput::Travel ServoOutput::travel() const

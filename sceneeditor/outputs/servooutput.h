@@ -35,6 +35,8 @@ public:
 
     Q_INVOKABLE void syncToAudio(
             bool leftChannel, int sampleType, double ampLevel, double ampGain, double ampAtt);
+    void applyProperty(PropertyId id, const QVariant &value) override;
+
     Q_INVOKABLE void setSelectedValue(int value);
     Q_INVOKABLE void addSelectedOffset(int offset);
 

@@ -5,7 +5,7 @@
 #include "project/projectfile.h"
 #include "project/timeline.h"
 #include "slicedavgaudiothread.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
 
 #include <vxoutputplugininterface/digitaloutput.h>
@@ -57,7 +57,6 @@ bool SlicedOutput::storeValue(int index, qint64 value)
     // A receiver of an earlier slice's signal may have shortened the row.
     if (!inRange(index) || m_row.value(index) == SliceRow::fit(value))
         return false;
-    rowAboutToChange();
     m_row.setValue(index, value);
     if (!m_views.isEmpty()) {
         if (SlicedValue *view = m_views.value(index))
@@ -77,9 +76,9 @@ bool SlicedOutput::storeSelected(int index, bool selected)
     return true;
 }
 
-void SlicedOutput::rowAboutToChange()
+void SlicedOutput::recordRow(const UndoScope &step)
 {
-    Project::instance()->history()->rowAboutToChange(this);
+    step.recorder()->rowAboutToChange(this);
 }
 
 void SlicedOutput::restoreRow(int size, int first, const QVector<qint16> &values)
@@ -99,54 +98,40 @@ void SlicedOutput::restoreRow(int size, int first, const QVector<qint16> &values
                 emit view->valueChanged(m_row.value(i));
         }
     }
-    if (changed) {
-        markValuesWritten();
-        emit valuesChanged();
-    }
+    if (changed)
+        valuesWritten();
 }
 
-void SlicedOutput::markValuesWritten()
+void SlicedOutput::valuesWritten()
 {
-    Project *project = Project::instance();
-    project->setSaveDirty(true);
-    project->setDeployDirty(true);
-}
-
-bool SlicedOutput::writeSlice(int index, qint64 value)
-{
-    if (!storeValue(index, value))
-        return false;
-    markValuesWritten();
+    Project::instance()->markEdited();
     emit valuesChanged();
-    return true;
 }
 
 bool SlicedOutput::writeValues(int first, const QVector<int> &values)
 {
     const UndoScope step(QStringLiteral("Set Slices"));
+    recordRow(step);
     bool changed = false;
     const qint64 end = std::min<qint64>(qint64(first) + values.size(), m_row.size());
     for (qint64 i = std::max(first, 0); i < end; ++i)
         changed = storeValue(int(i), values.at(int(i - first))) || changed;
-    if (changed) {
-        markValuesWritten();
-        emit valuesChanged();
-    }
+    if (changed)
+        valuesWritten();
     return changed;
 }
 
 bool SlicedOutput::writeValues(const QList<QPair<int, int>> &indexed)
 {
     const UndoScope step(QStringLiteral("Set Slices"));
+    recordRow(step);
     bool changed = false;
     for (const auto &[index, value] : indexed) {
         if (inRange(index))
             changed = storeValue(index, value) || changed;
     }
-    if (changed) {
-        markValuesWritten();
-        emit valuesChanged();
-    }
+    if (changed)
+        valuesWritten();
     return changed;
 }
 
@@ -197,7 +182,7 @@ bool SlicedOutput::importFromClipboard()
     }
 
     const UndoScope step(QStringLiteral("Paste Slices"));
-    rowAboutToChange();
+    recordRow(step);
     // The whole row is new: views of the old slices go with them.
     dropViewsFrom(0);
     m_row = imported;
@@ -208,19 +193,21 @@ bool SlicedOutput::importFromClipboard()
 
 bool SlicedOutput::deselectAll()
 {
-    for (int i = 0; i < m_row.size(); ++i) {
-        if (storeSelected(i, false))
-            emit valuesChanged();
-    }
+    bool changed = false;
+    for (int i = 0; i < m_row.size(); ++i)
+        changed = storeSelected(i, false) || changed;
+    if (changed)
+        emit valuesChanged();
     return true;
 }
 
 bool SlicedOutput::selectAll()
 {
-    for (int i = 0; i < m_row.size(); ++i) {
-        if (storeSelected(i, true))
-            emit valuesChanged();
-    }
+    bool changed = false;
+    for (int i = 0; i < m_row.size(); ++i)
+        changed = storeSelected(i, true) || changed;
+    if (changed)
+        emit valuesChanged();
     return true;
 }
 
@@ -239,8 +226,12 @@ bool SlicedOutput::setValue(int index, int value, int numSlices)
     if (numSlices < 1)
         return true;
     const UndoScope step(QStringLiteral("Set Slices"));
+    recordRow(step);
+    bool changed = false;
     for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
-        writeSlice(i, value);
+        changed = storeValue(i, value) || changed;
+    if (changed)
+        valuesWritten();
     return true;
 }
 
@@ -259,8 +250,12 @@ int SlicedOutput::toggleValue(int index, int numSlices)
         allOn = m_row.value(i) != 0;
     const int written = allOn ? 0 : 1;
     const UndoScope step(QStringLiteral("Toggle Slices"));
+    recordRow(step);
+    bool changed = false;
     for (int i = index; i <= last; ++i)
-        writeSlice(i, written);
+        changed = storeValue(i, written) || changed;
+    if (changed)
+        valuesWritten();
     return written;
 }
 
@@ -270,10 +265,11 @@ bool SlicedOutput::setSelected(int index, bool selected, int numSlices)
         return false;
     if (numSlices < 1)
         return true;
-    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i) {
-        if (storeSelected(i, selected))
-            emit valuesChanged();
-    }
+    bool changed = false;
+    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
+        changed = storeSelected(i, selected) || changed;
+    if (changed)
+        emit valuesChanged();
     return true;
 }
 
@@ -295,10 +291,11 @@ bool SlicedOutput::toggleSelected(int index, int numSlices)
     bool allSelected = true;
     for (int i = index; i <= last && allSelected; ++i)
         allSelected = m_row.selected(i);
-    for (int i = index; i <= last; ++i) {
-        if (storeSelected(i, !allSelected))
-            emit valuesChanged();
-    }
+    bool changed = false;
+    for (int i = index; i <= last; ++i)
+        changed = storeSelected(i, !allSelected) || changed;
+    if (changed)
+        emit valuesChanged();
     return !allSelected;
 }
 
@@ -331,8 +328,6 @@ Output *SlicedOutput::audioSibling() const
 void SlicedOutput::onRangeChanged(int range)
 {
     const int target = std::max(range, 0) / sliceLength;
-    if (target != m_row.size())
-        rowAboutToChange();
     if (target < m_row.size())
         dropViewsFrom(target);
     m_row.resize(target);

@@ -10,6 +10,8 @@
 #include <QVector>
 
 // A digital output, relay or wireless trigger: one value per 50 ms slice of its timeline.
+class UndoScope;
+
 class SlicedOutput : public Output
 {
     Q_OBJECT
@@ -40,8 +42,8 @@ public:
     bool writeValues(int first, const QVector<int> &values);
     // The same for (index, value) pairs.
     bool writeValues(const QList<QPair<int, int>> &indexed);
-    // For the undo history: the row made size slices long (new slices 0), then values[j] stored
-    // at slice first + j, without recording it. The project is marked and valuesChanged()
+    // The raw path of the row, for the undo history: the row made size slices long (new slices
+    // 0), then values[j] stored at slice first + j. The project is marked and valuesChanged()
     // emitted once, when anything changed.
     void restoreRow(int size, int first, const QVector<qint16> &values);
 
@@ -69,6 +71,7 @@ signals:
     void valuesChanged();
 
 public slots:
+    // Follows the timeline's length (raw: whoever changes the length records the row).
     void onRangeChanged(int range);
 
 protected:
@@ -76,9 +79,13 @@ protected:
     Output *audioSibling() const;
     // Entries of the row handed to the controller: one per slice of the timeline.
     int rowLength() const;
-    // One slice written as the user's edits write it: a changed value marks the project and
-    // emits valuesChanged(); an equal one does nothing. True when it changed.
-    bool writeSlice(int index, qint64 value);
+    // A request tells the history of the row before it writes slices.
+    void recordRow(const UndoScope &step);
+    // One slice stored, with its view's signal; true when it changed. The request that wrote
+    // any calls valuesWritten() once at its end.
+    bool writeSlice(int index, qint64 value) { return storeValue(index, value); }
+    // The project marked and valuesChanged() emitted, once per request.
+    void valuesWritten();
 
 private:
     friend class SlicedValue;
@@ -89,9 +96,6 @@ private:
     // Store without signals of the output; the slice's view, if any, says what changed.
     bool storeValue(int index, qint64 value);
     bool storeSelected(int index, bool selected);
-    void markValuesWritten();
-    // Tells the undo history before the row's values or length change.
-    void rowAboutToChange();
     // Views of slices at or past count go with their slices.
     void dropViewsFrom(int count);
     void forgetView(int index) { m_views.remove(index); }

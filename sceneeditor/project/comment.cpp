@@ -2,8 +2,10 @@
 
 #include "project.h"
 #include "projectfile.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
+
+#include <QVariant>
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -17,31 +19,43 @@ Comment::Comment(QObject *parent)
 void Comment::setText(const QString &text)
 {
     const UndoScope step(QStringLiteral("Edit Comment"));
-    const QString before = m_text;
-    m_text = text;
-    emit textChanged(text);
-    emit commentChanged();
-    Project::instance()->history()->recordProperty(this, "text", before, text);
+    step.recorder()->recordProperty(this, PropertyId::CommentText, m_text, text);
+    applyProperty(PropertyId::CommentText, text);
 }
 
 void Comment::setX(int x)
 {
     const UndoScope step(QStringLiteral("Move Comment"));
-    const int before = m_x;
-    m_x = x;
-    emit xChanged(x);
-    emit commentChanged();
-    Project::instance()->history()->recordProperty(this, "x", before, x);
+    step.recorder()->recordProperty(this, PropertyId::CommentX, m_x, x);
+    applyProperty(PropertyId::CommentX, x);
 }
 
 void Comment::setY(int y)
 {
     const UndoScope step(QStringLiteral("Move Comment"));
-    const int before = m_y;
-    m_y = y;
-    emit yChanged(y);
+    step.recorder()->recordProperty(this, PropertyId::CommentY, m_y, y);
+    applyProperty(PropertyId::CommentY, y);
+}
+
+void Comment::applyProperty(PropertyId id, const QVariant &value)
+{
+    switch (id) {
+    case PropertyId::CommentText:
+        m_text = value.toString();
+        emit textChanged(m_text);
+        break;
+    case PropertyId::CommentX:
+        m_x = value.toInt();
+        emit xChanged(m_x);
+        break;
+    case PropertyId::CommentY:
+        m_y = value.toInt();
+        emit yChanged(m_y);
+        break;
+    default:
+        return;
+    }
     emit commentChanged();
-    Project::instance()->history()->recordProperty(this, "y", before, y);
 }
 
 void Comment::writeXml(QXmlStreamWriter &writer)
@@ -72,21 +86,20 @@ void Comment::readXml(QXmlStreamReader &reader)
         if (name == QLatin1String("Text")) {
             const int limit = ProjectFile::limits().commentLength;
             bool cut = false;
-            setText(ProjectFile::cutText(reader.text(), limit, &cut));
+            applyProperty(PropertyId::CommentText,
+                          ProjectFile::cutText(reader.text(), limit, &cut));
             if (cut)
                 ProjectFile::reportCut(
                         QStringLiteral("a comment of more than %1 characters").arg(limit));
             continue;
         }
-        if (name == QLatin1String("X"))
-            setX(ProjectFile::number(reader.text()));
-        else
-            setY(ProjectFile::number(reader.text()));
+        applyProperty(name == QLatin1String("X") ? PropertyId::CommentX : PropertyId::CommentY,
+                      ProjectFile::number(reader.text()));
     }
 }
 
 void Comment::onCommentChanged()
 {
     // Comments are never deployed: only the saved file is out of date.
-    Project::instance()->setSaveDirty(true);
+    Project::instance()->markEdited(false);
 }

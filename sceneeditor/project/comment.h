@@ -1,5 +1,7 @@
 #pragma once
 
+#include "undo/undotarget.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,7 +9,7 @@ class QXmlStreamReader;
 class QXmlStreamWriter;
 
 // A note placed on a timeline or on the scene view; saved with the project, never deployed.
-class Comment : public QObject
+class Comment : public QObject, public UndoTarget
 {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -38,6 +40,9 @@ public:
     // The project file's Comment element.
     void writeXml(QXmlStreamWriter &writer);
     void readXml(QXmlStreamReader &reader);
+
+    // The raw path of the text and the place.
+    void applyProperty(PropertyId id, const QVariant &value) override;
 
 signals:
     void textChanged(QString text);

@@ -3,7 +3,7 @@
 #include "comment.h"
 #include "project.h"
 #include "projectfile.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
 
 #include <QXmlStreamReader>
@@ -35,11 +35,11 @@ void CommentHolder::addComment(int x, int y)
     y = qMax(y, 0);
     // A coordinate of 0 keeps the comment's own starting place.
     if (x != 0)
-        comment->setX(x);
+        comment->applyProperty(PropertyId::CommentX, x);
     if (y != 0)
-        comment->setY(y);
+        comment->applyProperty(PropertyId::CommentY, y);
     m_comments.append(comment);
-    Project::instance()->history()->recordCommentAdded(this, m_comments.size() - 1);
+    step.recorder()->recordCommentAdded(this, m_comments.size() - 1);
     emit commentsChanged(comments());
 }
 
@@ -49,7 +49,15 @@ void CommentHolder::removeComment(Comment *comment)
     if (at < 0)
         return;
     const UndoScope step(QStringLiteral("Remove Comment"));
-    Project::instance()->history()->recordCommentRemoving(this, at);
+    step.recorder()->recordCommentRemoving(this, at);
+    eraseComment(comment);
+}
+
+void CommentHolder::eraseComment(Comment *comment)
+{
+    const int at = comment ? m_comments.indexOf(comment) : -1;
+    if (at < 0)
+        return;
     m_comments.removeAt(at);
     emit commentsChanged(comments());
     delete comment;
@@ -121,5 +129,5 @@ void CommentHolder::readXml(QXmlStreamReader &reader)
 
 void CommentHolder::onCommentsChanged(QList<QObject *>)
 {
-    Project::instance()->setSaveDirty(true);
+    Project::instance()->markEdited(false);
 }

@@ -24,6 +24,8 @@ public:
 
     // For the undo history: a comment restored at that position, with the signals of an add.
     void insertComment(int index, Comment *comment);
+    // For the undo history: the comment deleted, with the signals of a removal.
+    void eraseComment(Comment *comment);
     // For the project file reader: take over a comment read from the file, without signals.
     void appendComment(Comment *comment);
     // For the project file reader: destroy every comment, without signals.

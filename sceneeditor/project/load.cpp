@@ -17,7 +17,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <optional>
 
 namespace {
 
@@ -491,8 +490,8 @@ bool Project::load(QIODevice &device)
         return false;
     }
     ProjectFile::beginLoad();
-    // What the file holds is no edit; the history of the project it replaces goes at the end.
-    std::optional<UndoHistory::Suspend> unrecorded(&m_history);
+    // What the file holds is read through the raw paths, no edit; the history of the project
+    // it replaces goes at the end.
 
     // Whoever shows or plays the old timelines learns of the new list first; they are deleted
     // from the event loop after that.
@@ -550,9 +549,9 @@ bool Project::load(QIODevice &device)
     }
     ProjectFile::endLoad();
 
-    emit timelinesChanged(timelines());
-    unrecorded.reset();
+    // Before the views of the old timelines go: a gesture they give up ends with the history.
     m_history.clear();
+    emit timelinesChanged(timelines());
     for (Timeline *timeline : replaced)
         timeline->deleteLater();
     // The project is the file: nothing to save yet, unless part of the file could not be read.

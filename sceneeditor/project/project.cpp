@@ -6,6 +6,7 @@
 #include "deploy/deploythread.h"
 #include "deploy/sceneconverter.h"
 #include "programversion.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
 
 #include <vxoutputplugininterface/scene.h>
@@ -27,6 +28,7 @@ Project::Project()
 {
     qRegisterMetaType<Project::ProjectState>("Project::ProjectState");
     connect(this, &Project::timelinesChanged, this, &Project::onTimelinesChanged);
+    UndoRecorder::install(&m_history);
     connect(&m_history, &UndoHistory::canUndoChanged, this, &Project::canUndoChanged);
     connect(&m_history, &UndoHistory::canRedoChanged, this, &Project::canRedoChanged);
     connect(&m_history, &UndoHistory::undoTextChanged, this, &Project::undoTextChanged);
@@ -47,13 +49,19 @@ void Project::addTimeline()
     if (m_timelines.size() >= maxTimelines)
         return;
     const UndoScope step(QStringLiteral("Add Timeline"));
-    auto *timeline = new Timeline();
-    timeline->setName(defaultTimelineName());
-    // A new timeline leads back into itself.
-    timeline->transition()->setDestinationIndices({int(m_timelines.size())});
-    m_timelines.append(timeline);
-    m_history.recordTimelineAdded(m_timelines.size() - 1);
+    appendNewTimeline();
+    step.recorder()->recordTimelineAdded(m_timelines.size() - 1);
     emit timelinesChanged(timelines());
+}
+
+void Project::appendNewTimeline()
+{
+    auto *timeline = new Timeline();
+    timeline->applyProperty(PropertyId::TimelineName, defaultTimelineName());
+    // A new timeline leads back into itself.
+    timeline->transition()->applyProperty(PropertyId::TransitionDestinations,
+                                          QVariant::fromValue(QList<int>{int(m_timelines.size())}));
+    m_timelines.append(timeline);
 }
 
 void Project::insertTimeline(int index, Timeline *timeline)
@@ -81,23 +89,28 @@ void Project::removeTimeline(int index)
     if (index < 0 || index >= m_timelines.size())
         return;
     const UndoScope step(QStringLiteral("Remove Timeline"));
-    m_history.recordTimelineRemoving(index);
     const QString name = m_timelines.at(index)->name();
+    step.recorder()->recordTimelineRemoving(index);
+    eraseTimeline(index);
+    emit deletedByUser(tr("Timeline \"%1\"").arg(name));
+}
+
+void Project::eraseTimeline(int index)
+{
+    if (index < 0 || index >= m_timelines.size())
+        return;
     delete m_timelines.at(index);
     m_timelines.removeAt(index);
     emit timelineRemoved(index);
     emit timelinesChanged(timelines());
-    emit deletedByUser(tr("Timeline \"%1\"").arg(name));
 }
 
 void Project::clearTimelines()
 {
     // Like New and Open: the steps would name timelines that are gone.
-    {
-        const UndoHistory::Suspend unrecorded(&m_history);
-        dropTimelines();
-    }
+    // First: a gesture the dropped views give up must not be rolled back onto what follows.
     m_history.clear();
+    dropTimelines();
 }
 
 void Project::dropTimelines()
@@ -118,16 +131,15 @@ int Project::getTimelineIndex(Timeline *timeline) const
 
 void Project::resetProject()
 {
-    {
-        const UndoHistory::Suspend unrecorded(&m_history);
-        dropTimelines();
-        // The tiles name the connectors as the controller does, not as the last project did.
-        if (Controller *controller = PluginLoader::instance()->selected())
-            controller->restoreOutputNames();
-        addTimeline();
-        setLocalFilename(QString());
-    }
     m_history.clear();
+    dropTimelines();
+    // The tiles name the connectors as the controller does, not as the last project did.
+    if (Controller *controller = PluginLoader::instance()->selected())
+        controller->restoreOutputNames();
+    // No step: the history starts anew with the new project.
+    appendNewTimeline();
+    emit timelinesChanged(timelines());
+    setLocalFilename(QString());
     m_recovery->forget();
     // A new project holds nothing the user could lose.
     setSaveDirty(false);
@@ -174,6 +186,19 @@ void Project::setDeployDirty(bool dirty)
         ++m_deployDirtyMarks;
     m_deployDirty = dirty;
     emit deployDirtyChanged(dirty);
+}
+
+void Project::markEdited(bool deploy)
+{
+    if (!m_saveDirty)
+        setSaveDirty(true);
+    if (!deploy)
+        return;
+    ++m_deployDirtyMarks;
+    if (!m_deployDirty) {
+        m_deployDirty = true;
+        emit deployDirtyChanged(true);
+    }
 }
 
 void Project::setAudioDirty(bool dirty)
@@ -263,6 +288,21 @@ void Project::setDeployResult(DeployResult result, const QString &message)
         emit deployFailed(message);
 }
 
+void Project::concludeDeploy(DeployResult result,
+                             const QString &message,
+                             std::optional<quint64> deployMarks,
+                             std::optional<quint64> audioMarks)
+{
+    setState(READY);
+    emit deployCompleted(false);
+    m_progress.reset();
+    if (deployMarks && *deployMarks == m_deployDirtyMarks)
+        setDeployDirty(false);
+    if (audioMarks && *audioMarks == m_audioDirtyMarks)
+        setAudioDirty(false);
+    setDeployResult(result, message);
+}
+
 void Project::cancelDeploy()
 {
     if (m_state != DEPLOYING)
@@ -299,7 +339,25 @@ void Project::markMoved(bool audio)
 
 void Project::beginStep(const QString &text)
 {
+    if (m_history.depth() == 0) {
+        m_stepSaveDirty = m_saveDirty;
+        m_stepDeployDirty = m_deployDirty;
+    }
     m_history.open(text);
+}
+
+void Project::cancelStep()
+{
+    if (m_history.depth() == 0)
+        return;
+    if (!m_history.rollback())
+        return;
+    // The document is as it was when the gesture began, and so are the flags. A deployment that
+    // ran meanwhile saw the marks move and leaves deployDirty set.
+    if (m_saveDirty != m_stepSaveDirty)
+        setSaveDirty(m_stepSaveDirty);
+    if (m_deployDirty != m_stepDeployDirty && !isDeploying())
+        setDeployDirty(m_stepDeployDirty);
 }
 
 void Project::endStep()
@@ -309,6 +367,5 @@ void Project::endStep()
 
 void Project::onTimelinesChanged(QList<QObject *>)
 {
-    setSaveDirty(true);
-    setDeployDirty(true);
+    markEdited();
 }

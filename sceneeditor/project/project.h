@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class AudioDecodeWait;
 class Controller;
 class QIODevice;
@@ -97,6 +99,9 @@ public:
     void setDeployDirty(bool dirty);
     bool audioDirty() const { return m_audioDirty; }
     void setAudioDirty(bool dirty);
+    // What every edit of the document does to the flags: sets them, with a change signal only
+    // for a flag that was not set yet. deploy false for what is saved but not deployed.
+    void markEdited(bool deploy = true);
     // How often the flags were set; a deployment that saw them move while it ran leaves them set.
     quint64 deployDirtyMarks() const { return m_deployDirtyMarks; }
     quint64 audioDirtyMarks() const { return m_audioDirtyMarks; }
@@ -105,6 +110,13 @@ public:
     QString deployMessage() const { return m_deployMessage; }
     // Emits deployFailed as well when the deployment failed.
     void setDeployResult(DeployResult result, const QString &message);
+    // The end of a deployment, from its thread alone: READY and deployCompleted, then the result.
+    // A flag is cleared when its marks are given (the controller holds what they counted) and
+    // have not moved since, also not on the way back to READY.
+    void concludeDeploy(DeployResult result,
+                        const QString &message,
+                        std::optional<quint64> deployMarks,
+                        std::optional<quint64> audioMarks);
     UndoHistory *history() { return &m_history; }
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
@@ -112,6 +124,8 @@ public:
     QString redoText() const { return m_history.redoText(); }
     // For the undo history: a timeline restored at that position, with the signals of an add.
     void insertTimeline(int index, Timeline *timeline);
+    // For the undo history: the timeline at index deleted, with the signals of a removal.
+    void eraseTimeline(int index);
     // The copy of the unsaved changes kept against a crash.
     RecoveryFile *recovery() const { return m_recovery; }
 
@@ -147,6 +161,8 @@ public:
     // A gesture of the window: every change until the matching endStep() is one undo step.
     Q_INVOKABLE void beginStep(const QString &text);
     Q_INVOKABLE void endStep();
+    // A gesture given up (a cancelled press): its changes are undone and no step is left.
+    Q_INVOKABLE void cancelStep();
 
 signals:
     void timelineRemoved(int index);
@@ -190,6 +206,8 @@ private:
     Project();
 
     QString defaultTimelineName() const;
+    // A timeline with the name and transition a new one has, at the end, without signals.
+    void appendNewTimeline();
     void dropTimelines();
     // Converts the project as it is now and starts the deployment's thread with it.
     void startDeployThread(Controller *controller, bool sendAudio, bool forPlayback);
@@ -208,6 +226,9 @@ private:
     bool m_saveDirty = false;
     bool m_deployDirty = false;
     bool m_audioDirty = false;
+    // The flags as they were when the open gesture began.
+    bool m_stepSaveDirty = false;
+    bool m_stepDeployDirty = false;
     quint64 m_deployDirtyMarks = 0;
     quint64 m_audioDirtyMarks = 0;
     DeployResult m_deployResult = DEPLOY_NONE;

@@ -6,7 +6,7 @@
 #include "outputs/slicedoutput.h"
 #include "project.h"
 #include "projectfile.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
 
 #include <QXmlStreamReader>
@@ -31,11 +31,8 @@ Timeline::~Timeline()
 void Timeline::setName(const QString &name)
 {
     const UndoScope step(QStringLiteral("Rename Timeline"));
-    const QString before = m_name;
-    m_name = name;
-    emit nameChanged(name);
-    emit timelineChanged();
-    Project::instance()->history()->recordProperty(this, "name", before, name);
+    step.recorder()->recordProperty(this, PropertyId::TimelineName, m_name, name);
+    applyProperty(PropertyId::TimelineName, name);
 }
 
 void Timeline::setRightRange(int rightRange)
@@ -43,12 +40,31 @@ void Timeline::setRightRange(int rightRange)
     if (rightRange == m_rightRange)
         return;
     const UndoScope step(QStringLiteral("Timeline Length"));
-    const int before = m_rightRange;
-    m_rightRange = rightRange;
-    // The outputs take the new length here; the rows they cut are recorded before the length.
-    emit rightRangeChanged(rightRange);
+    step.recorder()->recordProperty(this, PropertyId::TimelineLength, m_rightRange, rightRange);
+    // The rows the outputs cut or pad when they follow the length are part of the step.
+    for (Output *output : qAsConst(m_outputs)) {
+        if (auto *sliced = qobject_cast<SlicedOutput *>(output))
+            step.recorder()->rowAboutToChange(sliced);
+    }
+    applyProperty(PropertyId::TimelineLength, rightRange);
+}
+
+void Timeline::applyProperty(PropertyId id, const QVariant &value)
+{
+    switch (id) {
+    case PropertyId::TimelineName:
+        m_name = value.toString();
+        emit nameChanged(m_name);
+        break;
+    case PropertyId::TimelineLength:
+        m_rightRange = value.toInt();
+        // The outputs take the new length from this signal.
+        emit rightRangeChanged(m_rightRange);
+        break;
+    default:
+        return;
+    }
     emit timelineChanged();
-    Project::instance()->history()->recordProperty(this, "rightRange", before, rightRange);
 }
 
 QList<QObject *> Timeline::outputs() const
@@ -74,7 +90,7 @@ void Timeline::addOutput(int controllerOutputIndex)
     output->setIsNew(true);
     const UndoScope step(QStringLiteral("Add Output"));
     appendOutput(output);
-    Project::instance()->history()->recordOutputAdded(this, m_outputs.size() - 1);
+    step.recorder()->recordOutputAdded(this, m_outputs.size() - 1);
     emit outputsChanged(outputs());
     emit timelineChanged();
 }
@@ -85,19 +101,26 @@ void Timeline::removeOutput(Output *output)
     if (at < 0)
         return;
     const UndoScope step(QStringLiteral("Remove Output"));
-    Project::instance()->history()->recordOutputRemoving(this, at);
     const QString name = output->name();
+    step.recorder()->recordOutputRemoving(this, at);
+    eraseOutput(output);
+    emit Project::instance()->deletedByUser(tr("Track \"%1\"").arg(name));
+}
+
+void Timeline::eraseOutput(Output *output)
+{
+    const int at = m_outputs.indexOf(output);
+    if (at < 0)
+        return;
     delete output;
     m_outputs.removeAt(at);
     emit outputsChanged(outputs());
     emit timelineChanged();
-    emit Project::instance()->deletedByUser(tr("Track \"%1\"").arg(name));
 }
 
 void Timeline::appendOutput(Output *output)
 {
     // Whoever adds outputs this way records what they add, if anything.
-    const UndoHistory::Suspend unrecorded(Project::instance()->history());
     adoptOutput(int(m_outputs.size()), output);
 }
 
@@ -140,7 +163,8 @@ void Timeline::writeXml(QXmlStreamWriter &writer)
 
 void Timeline::readXml(QXmlStreamReader &reader)
 {
-    setName(ProjectFile::ownedText(reader.attributes().value(QLatin1String("Name"))));
+    applyProperty(PropertyId::TimelineName,
+                  ProjectFile::ownedText(reader.attributes().value(QLatin1String("Name"))));
     const QList<Output *> replaced = m_outputs;
     m_outputs.clear();
     for (Output *output : replaced) {
@@ -164,8 +188,11 @@ void Timeline::readXml(QXmlStreamReader &reader)
                 badToken(reader);
                 continue;
             }
-            setRightRange(
-                    ProjectFile::fittingLength(ProjectFile::number(text), slicedOutputs, m_name));
+            const int length = ProjectFile::fittingLength(ProjectFile::number(text),
+                                                          slicedOutputs,
+                                                          m_name);
+            if (length != m_rightRange)
+                applyProperty(PropertyId::TimelineLength, length);
         } else if (name == QLatin1String("Transition")) {
             m_transition.readXml(reader);
         } else if (name == QLatin1String("Comments")) {
@@ -222,7 +249,5 @@ void Timeline::stop()
 
 void Timeline::onTimelineChanged()
 {
-    Project *project = Project::instance();
-    project->setSaveDirty(true);
-    project->setDeployDirty(true);
+    Project::instance()->markEdited();
 }

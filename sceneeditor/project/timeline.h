@@ -3,6 +3,7 @@
 #include "commentholder.h"
 #include "playback/timelineplayback.h"
 #include "transition.h"
+#include "undo/undotarget.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +13,7 @@ class QXmlStreamReader;
 class QXmlStreamWriter;
 
 // One sequence of the scene: a named strip of time with its transition and comments.
-class Timeline : public CommentHolder
+class Timeline : public CommentHolder, public UndoTarget
 {
     Q_OBJECT
     Q_PROPERTY(Transition *transition READ transition CONSTANT)
@@ -46,6 +47,11 @@ public:
     void appendOutput(Output *output);
     // For the undo history: an output restored at that position, with the signals of an add.
     void insertOutput(int index, Output *output);
+    // For the undo history: the output deleted, with the signals of a removal.
+    void eraseOutput(Output *output);
+
+    // The raw path of the name and the length (the outputs follow the length).
+    void applyProperty(PropertyId id, const QVariant &value) override;
 
     // The project file's Timeline element, with the reader on its start tag.
     void writeXml(QXmlStreamWriter &writer);

@@ -2,8 +2,10 @@
 
 #include "project.h"
 #include "projectfile.h"
-#include "undo/undohistory.h"
+#include "undo/undorecorder.h"
 #include "undo/undoscope.h"
+
+#include <QVariant>
 
 #include <QDebug>
 #include <QXmlStreamReader>
@@ -21,46 +23,66 @@ Transition::Transition(QObject *parent)
 void Transition::setDestinationIndices(const QList<int> &indices)
 {
     const UndoScope step(QStringLiteral("Transition"));
-    const QList<int> before = m_destinationIndices;
-    m_destinationIndices = indices;
-    emit destIndicesChanged(m_destinationIndices);
-    emit transitionChanged();
-    Project::instance()->history()->recordProperty(this,
-                                                   "destinationIndices",
-                                                   QVariant::fromValue(before),
-                                                   QVariant::fromValue(indices));
+    const QVariant after = QVariant::fromValue(indices);
+    step.recorder()->recordProperty(this,
+                                    PropertyId::TransitionDestinations,
+                                    QVariant::fromValue(m_destinationIndices),
+                                    after);
+    applyProperty(PropertyId::TransitionDestinations, after);
 }
 
 void Transition::setTriggerIndex(int index)
 {
     const UndoScope step(QStringLiteral("Transition"));
-    const int before = m_triggerIndex;
-    m_triggerIndex = index;
-    emit triggerIndexChanged(index);
-    emit transitionChanged();
-    Project::instance()->history()->recordProperty(this, "triggerIndex", before, index);
+    step.recorder()->recordProperty(this,
+                                    PropertyId::TransitionTriggerIndex,
+                                    m_triggerIndex,
+                                    index);
+    applyProperty(PropertyId::TransitionTriggerIndex, index);
 }
 
 void Transition::setTriggerDelay(int delay)
 {
     const UndoScope step(QStringLiteral("Transition"));
-    const int before = m_triggerDelay;
-    m_triggerDelay = delay;
-    emit triggerDelayChanged(delay);
-    emit transitionChanged();
-    Project::instance()->history()->recordProperty(this, "triggerDelay", before, delay);
+    step.recorder()->recordProperty(this,
+                                    PropertyId::TransitionTriggerDelay,
+                                    m_triggerDelay,
+                                    delay);
+    applyProperty(PropertyId::TransitionTriggerDelay, delay);
 }
 
 void Transition::setType(TransitionType type)
 {
     const UndoScope step(QStringLiteral("Transition"));
-    const TransitionType before = m_type;
-    m_type = type;
-    emit typeChanged(type);
-    emit transitionChanged();
     // As numbers: a variant of the enumeration would register it, and change how every
     // reader of the property sees it.
-    Project::instance()->history()->recordProperty(this, "type", int(before), int(type));
+    step.recorder()->recordProperty(this, PropertyId::TransitionType, int(m_type), int(type));
+    applyProperty(PropertyId::TransitionType, int(type));
+}
+
+void Transition::applyProperty(PropertyId id, const QVariant &value)
+{
+    switch (id) {
+    case PropertyId::TransitionDestinations:
+        m_destinationIndices = value.value<QList<int>>();
+        emit destIndicesChanged(m_destinationIndices);
+        break;
+    case PropertyId::TransitionTriggerIndex:
+        m_triggerIndex = value.toInt();
+        emit triggerIndexChanged(m_triggerIndex);
+        break;
+    case PropertyId::TransitionTriggerDelay:
+        m_triggerDelay = value.toInt();
+        emit triggerDelayChanged(m_triggerDelay);
+        break;
+    case PropertyId::TransitionType:
+        m_type = TransitionType(value.toInt());
+        emit typeChanged(m_type);
+        break;
+    default:
+        return;
+    }
+    emit transitionChanged();
 }
 
 void Transition::writeXml(QXmlStreamWriter &writer)
@@ -81,9 +103,9 @@ void Transition::readXml(QXmlStreamReader &reader)
     m_destinationIndices.clear();
     const QString type = reader.attributes().value(QLatin1String("Type")).toString();
     if (type == QLatin1String("RunToEnd"))
-        setType(RUNTOEND);
+        applyProperty(PropertyId::TransitionType, int(RUNTOEND));
     else if (type == QLatin1String("OnTrigger"))
-        setType(ONTRIGGER);
+        applyProperty(PropertyId::TransitionType, int(ONTRIGGER));
 
     while (!reader.atEnd()) {
         reader.readNext();
@@ -101,9 +123,9 @@ void Transition::readXml(QXmlStreamReader &reader)
             continue;
         }
         if (name == QLatin1String("TriggerIndex"))
-            setTriggerIndex(ProjectFile::number(text));
+            applyProperty(PropertyId::TransitionTriggerIndex, ProjectFile::number(text));
         else if (name == QLatin1String("TriggerDelay"))
-            setTriggerDelay(ProjectFile::number(text));
+            applyProperty(PropertyId::TransitionTriggerDelay, ProjectFile::number(text));
         else
             readDestinations(text);
     }
@@ -151,7 +173,5 @@ void Transition::onTimelineRemoved(int index)
 
 void Transition::onTransitionChanged()
 {
-    Project *project = Project::instance();
-    project->setSaveDirty(true);
-    project->setDeployDirty(true);
+    Project::instance()->markEdited();
 }

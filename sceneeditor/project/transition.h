@@ -1,5 +1,7 @@
 #pragma once
 
+#include "undo/undotarget.h"
+
 #include <QList>
 #include <QObject>
 
@@ -8,7 +10,7 @@ class QXmlStreamWriter;
 
 // What follows a timeline in the scene. Destinations are positions in the project's timeline
 // list, renumbered here whenever a timeline is removed.
-class Transition : public QObject
+class Transition : public QObject, public UndoTarget
 {
     Q_OBJECT
     Q_PROPERTY(QList<int> destinationIndices READ destinationIndices WRITE setDestinationIndices
@@ -39,6 +41,9 @@ public:
     // For the project file reader: drops the destinations outside 0 to count - 1, without
     // signals; how many went.
     int dropDestinationsFrom(int count);
+
+    // The raw path of every field; the type as its number.
+    void applyProperty(PropertyId id, const QVariant &value) override;
 
 signals:
     void destIndicesChanged(QList<int> destinationIndices);

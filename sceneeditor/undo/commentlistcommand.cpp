@@ -4,6 +4,7 @@
 #include "project/commentholder.h"
 
 #include <QDebug>
+#include <QVariant>
 
 CommentListCommand::CommentListCommand(const ObjectPath &holder, bool added, int index)
     : ListCommand(added, index)
@@ -24,9 +25,9 @@ void CommentListCommand::insert() const
         return;
     }
     auto *comment = new Comment(holder);
-    comment->setText(m_text);
-    comment->setX(m_x);
-    comment->setY(m_y);
+    comment->applyProperty(PropertyId::CommentText, m_text);
+    comment->applyProperty(PropertyId::CommentX, m_x);
+    comment->applyProperty(PropertyId::CommentY, m_y);
     holder->insertComment(index(), comment);
 }
 
@@ -38,7 +39,7 @@ void CommentListCommand::remove() const
         qDebug() << "Undo: comment" << index() + 1 << "is missing";
         return;
     }
-    holder->removeComment(comment);
+    holder->eraseComment(comment);
 }
 
 qint64 CommentListCommand::bytes() const

@@ -2,6 +2,11 @@
 
 #include "modelcommand.h"
 
+#include <QList>
+#include <QVector>
+
+class Output;
+
 // An object added to or removed from a list of the document at index: undoing an addition is
 // a removal, and the other way round.
 class ListCommand : public ModelCommand
@@ -15,6 +20,10 @@ public:
 
 protected:
     int index() const { return m_index; }
+    // The rows' lengths of outputs, -1 for one without slices. A row may be shorter than its
+    // timeline (a shorter row pasted); read back from the project file it would be padded.
+    static QVector<int> rowLengths(const QList<Output *> &outputs);
+    static void restoreRowLengths(const QList<Output *> &outputs, const QVector<int> &lengths);
 
 private:
     virtual void insert() const = 0;

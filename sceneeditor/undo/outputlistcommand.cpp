@@ -22,6 +22,7 @@ OutputListCommand::OutputListCommand(const ObjectPath &timeline, bool added, int
         writer.writeEndElement();
     m_element = qCompress(element);
     m_element.squeeze();
+    m_rowLength = rowLengths({output});
     m_audio = output->type() == Output::AUDIO;
 }
 
@@ -38,8 +39,10 @@ void OutputListCommand::insert() const
     ProjectFile::beginLoad();
     Output *output = Output::fromXml(reader, timeline);
     ProjectFile::endLoad();
-    if (output)
-        timeline->insertOutput(index(), output);
+    if (!output)
+        return;
+    timeline->insertOutput(index(), output);
+    restoreRowLengths({output}, m_rowLength);
 }
 
 void OutputListCommand::remove() const
@@ -50,7 +53,7 @@ void OutputListCommand::remove() const
         qDebug() << "Undo: output" << index() + 1 << "is missing";
         return;
     }
-    timeline->removeOutput(output);
+    timeline->eraseOutput(output);
 }
 
 qint64 OutputListCommand::bytes() const

@@ -21,5 +21,6 @@ private:
 
     ObjectPath m_timeline;
     QByteArray m_element;
+    QVector<int> m_rowLength;
     bool m_audio = false;
 };

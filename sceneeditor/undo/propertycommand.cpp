@@ -1,5 +1,7 @@
 #include "propertycommand.h"
 
+#include "undotarget.h"
+
 #include <QDebug>
 #include <QObject>
 
@@ -17,15 +19,13 @@ qint64 variantBytes(const QVariant &value)
 } // namespace
 
 PropertyCommand::PropertyCommand(const ObjectPath &target,
-                                 const QByteArray &property,
+                                 PropertyId property,
                                  const QVariant &before,
-                                 const QVariant &after,
-                                 bool audio)
+                                 const QVariant &after)
     : m_target(target)
     , m_property(property)
     , m_before(before)
     , m_after(after)
-    , m_audio(audio)
 {}
 
 void PropertyCommand::undo()
@@ -40,13 +40,14 @@ void PropertyCommand::redo()
 
 void PropertyCommand::write(const QVariant &value) const
 {
-    QObject *object = m_target.resolve();
-    if (!object || !object->setProperty(m_property.constData(), value))
-        qDebug() << "Undo: the property" << m_property << "could not be written back";
+    auto *target = dynamic_cast<UndoTarget *>(m_target.resolve());
+    if (target)
+        target->applyProperty(m_property, value);
+    else
+        qDebug() << "Undo: the object of property" << int(m_property) << "is missing";
 }
 
 qint64 PropertyCommand::bytes() const
 {
-    return qint64(sizeof(*this)) + m_property.size() + variantBytes(m_before)
-           + variantBytes(m_after);
+    return qint64(sizeof(*this)) + variantBytes(m_before) + variantBytes(m_after);
 }

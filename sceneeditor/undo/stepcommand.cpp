@@ -15,8 +15,7 @@ PropertyCommand *mergeableTarget(const UndoStep &step)
     if (step.commands().size() != 1)
         return nullptr;
     auto *property = dynamic_cast<PropertyCommand *>(step.commands().front().get());
-    if (!property || property->target().kind() != ObjectPath::Comment
-        || property->property() != "text")
+    if (!property || property->property() != PropertyId::CommentText)
         return nullptr;
     return property;
 }

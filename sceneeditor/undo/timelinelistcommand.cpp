@@ -6,6 +6,7 @@
 #include "project/timeline.h"
 
 #include <QDebug>
+#include <QVariant>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -26,6 +27,7 @@ TimelineListCommand::TimelineListCommand(bool added, int index)
             m_destinations.append(other->transition()->destinationIndices());
     }
     const QList<Output *> &outputs = timeline->outputList();
+    m_rowLengths = rowLengths(outputs);
     m_audio = std::any_of(outputs.cbegin(), outputs.cend(), [](const Output *output) {
         return output->type() == Output::AUDIO;
     });
@@ -46,6 +48,7 @@ void TimelineListCommand::insert() const
         timeline->readXml(reader);
         ProjectFile::endLoad();
     }
+    restoreRowLengths(timeline->outputList(), m_rowLengths);
     project->insertTimeline(index(), timeline);
     const QList<Timeline *> &timelines = project->timelineList();
     for (int t = 0, other = 0; t < timelines.size() && other < m_destinations.size(); ++t) {
@@ -53,7 +56,8 @@ void TimelineListCommand::insert() const
             continue;
         Transition *transition = timelines.at(t)->transition();
         if (transition->destinationIndices() != m_destinations.at(other))
-            transition->setDestinationIndices(m_destinations.at(other));
+            transition->applyProperty(PropertyId::TransitionDestinations,
+                                      QVariant::fromValue(m_destinations.at(other)));
         ++other;
     }
 }
@@ -65,12 +69,13 @@ void TimelineListCommand::remove() const
         qDebug() << "Undo: timeline" << index() + 1 << "is missing";
         return;
     }
-    project->removeTimeline(index());
+    project->eraseTimeline(index());
 }
 
 qint64 TimelineListCommand::bytes() const
 {
-    qint64 bytes = qint64(sizeof(*this)) + m_element.capacity();
+    qint64 bytes = qint64(sizeof(*this)) + m_element.capacity()
+                   + m_rowLengths.capacity() * qint64(sizeof(int));
     for (const QList<int> &destinations : m_destinations)
         bytes += 32 + destinations.size() * qint64(sizeof(void *));
     return bytes;

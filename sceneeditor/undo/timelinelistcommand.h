@@ -25,5 +25,6 @@ private:
 
     QByteArray m_element;
     QVector<QList<int>> m_destinations;
+    QVector<int> m_rowLengths;
     bool m_audio = false;
 };

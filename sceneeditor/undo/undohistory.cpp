@@ -3,7 +3,6 @@
 #include "commentlistcommand.h"
 #include "objectpath.h"
 #include "outputlistcommand.h"
-#include "outputs/audiooutput.h"
 #include "outputs/slicedoutput.h"
 #include "project/commentholder.h"
 #include "project/timeline.h"
@@ -16,17 +15,6 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-
-UndoHistory::Suspend::Suspend(UndoHistory *history)
-    : m_history(history)
-{
-    ++m_history->m_suspended;
-}
-
-UndoHistory::Suspend::~Suspend()
-{
-    --m_history->m_suspended;
-}
 
 UndoHistory::UndoHistory(QObject *parent)
     : QObject(parent)
@@ -73,8 +61,6 @@ bool UndoHistory::redo(bool *audio)
 bool UndoHistory::move(bool undo, bool *audio)
 {
     *audio = false;
-    if (m_applying)
-        return false;
     // A gesture still open when undo is asked for ends here; its own close is then ignored.
     m_depth = 0;
     finish();
@@ -92,7 +78,6 @@ bool UndoHistory::move(bool undo, bool *audio)
 void UndoHistory::open(const QString &text)
 {
     if (m_depth == 0) {
-        flush();
         m_text = text;
     } else if (m_text.isEmpty()) {
         m_text = text;
@@ -108,13 +93,16 @@ void UndoHistory::close()
         finish();
 }
 
-void UndoHistory::flush()
+bool UndoHistory::rollback()
 {
-    if (!m_implicit)
-        return;
-    m_implicit = false;
-    if (m_depth == 0)
-        finish();
+    m_depth = 0;
+    if (!m_open)
+        return false;
+    sealRuns();
+    const std::shared_ptr<UndoStep> step = std::move(m_open);
+    m_open.reset();
+    applyStep(*step, true);
+    return !step->isEmpty();
 }
 
 void UndoHistory::clear()
@@ -122,13 +110,11 @@ void UndoHistory::clear()
     m_open.reset();
     m_pendingRuns.clear();
     m_depth = 0;
-    m_implicit = false;
     m_stack.clear();
 }
 
 void UndoHistory::setClean()
 {
-    flush();
     m_stack.setClean();
 }
 
@@ -139,22 +125,22 @@ void UndoHistory::forgetSavedStep()
 
 UndoStep &UndoHistory::openStep()
 {
-    if (!m_open) {
+    if (!m_open)
         m_open = std::make_shared<UndoStep>(m_text);
-        if (m_depth == 0 && !m_implicit) {
-            m_implicit = true;
-            m_open->setText(QStringLiteral("Edit"));
-            QMetaObject::invokeMethod(this, &UndoHistory::flush, Qt::QueuedConnection);
-        }
-    }
     return *m_open;
 }
 
 void UndoHistory::append(std::unique_ptr<ModelCommand> command)
 {
+    // A change reported with no step open is a step of its own, pushed at once.
+    const bool own = m_depth == 0;
+    if (own)
+        open(QStringLiteral("Edit"));
     // The runs so far come before this change, and a change after it starts a run of its own.
     sealRuns();
     openStep().append(std::move(command));
+    if (own)
+        close();
 }
 
 void UndoHistory::sealRuns()
@@ -175,7 +161,6 @@ void UndoHistory::finish()
     sealRuns();
     std::shared_ptr<UndoStep> step = std::move(m_open);
     m_open.reset();
-    m_implicit = false;
     // A gesture without a name takes the first name an operation inside it gave.
     if (step->text().isEmpty())
         step->setText(m_text);
@@ -245,39 +230,21 @@ void UndoHistory::emitState()
 
 void UndoHistory::applyStep(UndoStep &step, bool undo)
 {
-    m_applying = true;
     const auto &commands = step.commands();
     const int count = int(commands.size());
     for (int k = 0; k < count; ++k) {
         ModelCommand *command = commands.at(size_t(undo ? count - 1 - k : k)).get();
-        m_sideEffects.clear();
         if (undo)
             command->undo();
         else
             command->redo();
-        const auto effects = m_sideEffects;
-        m_sideEffects.clear();
-        for (const auto &[output, values] : effects) {
-            if (output)
-                output->restoreRow(values.size(), 0, values);
-        }
     }
-    m_applying = false;
 }
 
 void UndoHistory::rowAboutToChange(SlicedOutput *output)
 {
-    if (m_applying) {
-        const bool seen = std::any_of(m_sideEffects.cbegin(),
-                                      m_sideEffects.cend(),
-                                      [output](const auto &effect) {
-                                          return effect.first == output;
-                                      });
-        if (!seen)
-            m_sideEffects.append({output, output->row().values()});
-        return;
-    }
-    if (m_suspended > 0)
+    // Only a request announces a row change, with its step open: the change is still to come.
+    if (m_depth == 0)
         return;
     if (SliceRunCommand *run = m_open ? m_pendingRuns.value(output) : nullptr) {
         if (run->output() == output)
@@ -297,11 +264,11 @@ void UndoHistory::rowAboutToChange(SlicedOutput *output)
 }
 
 void UndoHistory::recordProperty(QObject *target,
-                                 const char *property,
+                                 PropertyId id,
                                  const QVariant &before,
                                  const QVariant &after)
 {
-    if (!isRecording() || before == after)
+    if (before == after)
         return;
     const ObjectPath path = ObjectPath::of(target);
     if (!path.isValid())
@@ -315,33 +282,28 @@ void UndoHistory::recordProperty(QObject *target,
             auto *earlier = dynamic_cast<PropertyCommand *>(it->get());
             if (!earlier)
                 break;
-            if (earlier->target() == path && earlier->property() == property) {
+            if (earlier->target() == path && earlier->property() == id) {
                 earlier->setAfter(after);
                 return;
             }
         }
     }
-    const bool audio = qobject_cast<AudioOutput *>(target) && qstrcmp(property, "name") != 0;
-    append(std::make_unique<PropertyCommand>(path, property, before, after, audio));
+    append(std::make_unique<PropertyCommand>(path, id, before, after));
 }
 
 void UndoHistory::recordTimelineAdded(int index)
 {
-    if (isRecording())
-        append(std::make_unique<TimelineListCommand>(true, index));
+    append(std::make_unique<TimelineListCommand>(true, index));
 }
 
 void UndoHistory::recordTimelineRemoving(int index)
 {
-    if (isRecording())
-        append(std::make_unique<TimelineListCommand>(false, index));
+    append(std::make_unique<TimelineListCommand>(false, index));
 }
 
 template<class Command>
 void UndoHistory::recordInList(QObject *holder, bool added, int index)
 {
-    if (!isRecording())
-        return;
     const ObjectPath path = ObjectPath::of(holder);
     if (path.isValid())
         append(std::make_unique<Command>(path, added, index));

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "undorecorder.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPair>
-#include <QPointer>
 #include <QString>
 #include <QUndoStack>
 #include <QVariant>
@@ -12,45 +12,31 @@
 
 #include <memory>
 
-class CommentHolder;
 class ModelCommand;
 class SliceRunCommand;
-class SlicedOutput;
 class StepCommand;
-class Timeline;
 class UndoStep;
 
-// The project's undo history. The model reports each change of the document here as it makes
-// it; changes between open() and close() (nested, counted) are one step, pushed when the
-// outermost close() comes. A change with no step open is a step of its own, closed when control
-// returns to the event loop (or earlier, at the next step, undo or redo).
-//
-// Nothing is recorded while the history applies a step, while recording is suspended (reading a
-// file, building a whole project), or for objects outside the project's document.
+// The rule of the edit layer. A public setter or invokable of the document is a request: it
+// opens a step (UndoScope), records (object path, PropertyId, before, after) here and then
+// applies the value through the object's raw path. The raw path (UndoTarget::applyProperty,
+// restoreRow, insert/erase of list entries) stores and signals, and never records or opens a
+// step; commands apply only through it, so nothing is recorded while a step is undone. A request
+// made outside any open step is a step of its own at once; rollback() undoes the open step.
+// A new undoable property: add its id to PropertyId, apply it in the class's applyProperty, and
+// write its setter as scope + recordProperty(this, id, old, new) + applyProperty(id, new); the
+// project file's reader calls applyProperty. Edits mark the project through Project::markEdited.
 //
 // Capped by count and by the memory its steps hold: beyond either the oldest steps are dropped
 // (QUndoStack can only be limited while empty, so the stack is built anew around the steps that
 // stay). When the saved step is dropped the saved state cannot be reached again.
-class UndoHistory : public QObject
+class UndoHistory : public QObject, public UndoRecorder
 {
     Q_OBJECT
 
 public:
     static constexpr qint64 defaultMemoryCap = qint64(64) * 1024 * 1024;
     static constexpr int defaultCountCap = 5000;
-
-    // While one lives, changes are not recorded.
-    class Suspend
-    {
-    public:
-        explicit Suspend(UndoHistory *history);
-        ~Suspend();
-        Suspend(const Suspend &) = delete;
-        Suspend &operator=(const Suspend &) = delete;
-
-    private:
-        UndoHistory *m_history;
-    };
 
     explicit UndoHistory(QObject *parent = nullptr);
     ~UndoHistory() override;
@@ -69,32 +55,32 @@ public:
     bool undo(bool *audio);
     bool redo(bool *audio);
 
-    void open(const QString &text);
+    void open(const QString &text) override;
     // An unbalanced close() does nothing.
-    void close();
-    // Pushes a step that has no close() to wait for.
-    void flush();
+    void close() override;
+    // Undoes the changes of the open step and drops it, whatever its depth: a cancelled gesture
+    // leaves nothing behind. True when it had changed anything.
+    bool rollback();
+    // How deep the open step is nested; 0 with none open.
+    int depth() const { return m_depth; }
     void clear();
     // The project as it is now is the saved one.
     void setClean();
     // The project differs from its file with no step to show it (a project recovered after a
     // crash): no step is the saved one until the next save.
     void forgetSavedStep();
-    bool isRecording() const { return !m_applying && m_suspended == 0; }
 
-    // A sliced output is about to change its values or its length.
-    void rowAboutToChange(SlicedOutput *output);
-    // A property of target changed from before to after.
+    void rowAboutToChange(SlicedOutput *output) override;
     void recordProperty(QObject *target,
-                        const char *property,
+                        PropertyId id,
                         const QVariant &before,
-                        const QVariant &after);
-    void recordTimelineAdded(int index);
-    void recordTimelineRemoving(int index);
-    void recordOutputAdded(Timeline *timeline, int index);
-    void recordOutputRemoving(Timeline *timeline, int index);
-    void recordCommentAdded(CommentHolder *holder, int index);
-    void recordCommentRemoving(CommentHolder *holder, int index);
+                        const QVariant &after) override;
+    void recordTimelineAdded(int index) override;
+    void recordTimelineRemoving(int index) override;
+    void recordOutputAdded(Timeline *timeline, int index) override;
+    void recordOutputRemoving(Timeline *timeline, int index) override;
+    void recordCommentAdded(CommentHolder *holder, int index) override;
+    void recordCommentRemoving(CommentHolder *holder, int index) override;
 
 signals:
     void canUndoChanged(bool canUndo);
@@ -113,7 +99,7 @@ private:
     void sealRuns();
     void finish();
     void trim();
-    void applyStep(UndoStep &step, bool undo);
+    static void applyStep(UndoStep &step, bool undo);
     void emitState();
     bool move(bool undo, bool *audio);
 
@@ -124,14 +110,8 @@ private:
     std::shared_ptr<UndoStep> m_open;
     QString m_text;
     int m_depth = 0;
-    bool m_implicit = false;
     QHash<SlicedOutput *, SliceRunCommand *> m_pendingRuns;
-    int m_suspended = 0;
-    bool m_applying = false;
     // The stack moves without running its steps.
     bool m_silent = false;
     bool m_rebuilding = false;
-    // Rows changed as a side effect of applying one change: every intended row change is a
-    // change of its own, so these are put back.
-    QList<QPair<QPointer<SlicedOutput>, QVector<qint16>>> m_sideEffects;
 };

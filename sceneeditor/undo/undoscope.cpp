@@ -1,14 +1,14 @@
 #include "undoscope.h"
 
-#include "project/project.h"
-#include "undohistory.h"
+#include "undorecorder.h"
 
 UndoScope::UndoScope(const QString &text)
+    : m_recorder(UndoRecorder::document())
 {
-    Project::instance()->history()->open(text);
+    m_recorder->open(text);
 }
 
 UndoScope::~UndoScope()
 {
-    Project::instance()->history()->close();
+    m_recorder->close();
 }

@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// One user action of the model, for as long as it lives: every change it makes is one undo
-// step, or part of the step a gesture has open.
+class UndoRecorder;
+
+// One request of the model, for as long as it lives: every change it records is one undo step,
+// or part of the step a gesture has open.
 class UndoScope
 {
 public:
@@ -11,4 +13,9 @@ public:
     ~UndoScope();
     UndoScope(const UndoScope &) = delete;
     UndoScope &operator=(const UndoScope &) = delete;
+
+    UndoRecorder *recorder() const { return m_recorder; }
+
+private:
+    UndoRecorder *m_recorder;
 };

@@ -168,7 +168,7 @@ private slots:
         QFETCH(QByteArray, signal);
         AudioWaveform item;
         QSignalSpy timeScale(&item, &AudioWaveform::timeScaleChanged);
-        QSignalSpy resolution(&item, &AudioWaveform::timeResolutionChanged);
+        QSignalSpy resolution(&item, &AudioWaveform::resolutionChanged);
         std::unique_ptr<QSignalSpy> written;
         if (!signal.isEmpty())
             written = std::make_unique<QSignalSpy>(&item, signal.constData());

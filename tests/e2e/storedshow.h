@@ -1,6 +1,6 @@
 #pragma once
 
-#include <storedscene.h>
+#include <halvornprotocol/storedscene.h>
 
 #include <QString>
 

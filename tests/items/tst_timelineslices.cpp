@@ -61,27 +61,31 @@ private slots:
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("timeScale") << "timeScale" << QVariant(2.5);
-        QTest::newRow("timeScale, same") << "timeScale" << QVariant(1.0);
-        QTest::newRow("resolution") << "resolution" << QVariant(500);
-        QTest::newRow("resolution, same") << "resolution" << QVariant(50);
-        QTest::newRow("contentX") << "contentX" << QVariant(125);
-        QTest::newRow("contentX, same") << "contentX" << QVariant(0);
-        QTest::newRow("rightRange") << "rightRange" << QVariant(10000);
-        QTest::newRow("color") << "color" << QVariant(QColor(Qt::red));
-        QTest::newRow("color, same") << "color" << QVariant(QColor(QStringLiteral("blue")));
+        QTest::addColumn<int>("notifies");
+        QTest::newRow("timeScale") << "timeScale" << QVariant(2.5) << 1;
+        // The zoom writes every strip: an equal value repaints nothing.
+        QTest::newRow("timeScale, same") << "timeScale" << QVariant(1.0) << 0;
+        QTest::newRow("resolution") << "resolution" << QVariant(500) << 1;
+        QTest::newRow("resolution, same") << "resolution" << QVariant(50) << 0;
+        QTest::newRow("contentX") << "contentX" << QVariant(125) << 1;
+        QTest::newRow("contentX, same") << "contentX" << QVariant(0) << 1;
+        QTest::newRow("rightRange") << "rightRange" << QVariant(10000) << 1;
+        QTest::newRow("color") << "color" << QVariant(QColor(Qt::red)) << 1;
+        QTest::newRow("color, same") << "color" << QVariant(QColor(QStringLiteral("blue"))) << 1;
     }
     void propertyWritesNotify()
     {
         QFETCH(QString, property);
         QFETCH(QVariant, value);
+        QFETCH(int, notifies);
         TimelineSlices item;
         const QMetaProperty meta = item.metaObject()->property(
                 item.metaObject()->indexOfProperty(qPrintable(property)));
         QSignalSpy notify(&item, meta.notifySignal());
         QVERIFY(meta.write(&item, value));
-        QCOMPARE(notify.count(), 1);
-        QCOMPARE(notify.first().first(), value);
+        QCOMPARE(notify.count(), notifies);
+        if (notifies > 0)
+            QCOMPARE(notify.first().first(), value);
         QCOMPARE(meta.read(&item), value);
     }
 

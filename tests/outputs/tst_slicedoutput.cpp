@@ -118,7 +118,8 @@ private slots:
         for (int i : changed)
             expected[i] = 1;
         QCOMPARE(valuesOf(*output), expected);
-        QCOMPARE(values.count(), changed.size());
+        // Once for the whole run, when any slice of it changed.
+        QCOMPARE(values.count(), changed.isEmpty() ? 0 : 1);
     }
 
     void setValueWithoutCountIsOneSlice()
@@ -230,9 +231,9 @@ private slots:
         QSignalSpy values(output.get(), &SlicedOutput::valuesChanged);
         QVERIFY(output->selectAll());
         QCOMPARE(output->getSelectedIndices(), (QList<int>{0, 1, 2, 3}));
-        QCOMPARE(values.count(), 4);
+        QCOMPARE(values.count(), 1);
         QVERIFY(output->selectAll());
-        QCOMPARE(values.count(), 4); // nothing changed
+        QCOMPARE(values.count(), 1); // nothing changed
         QVERIFY(output->deselectAll());
         QCOMPARE(output->getFirstSelectedIndex(), -1);
         auto empty = makeOutput({});

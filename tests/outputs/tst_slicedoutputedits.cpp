@@ -115,8 +115,9 @@ private slots:
         QVERIFY(servo->writeValues({{0, -4}, {-1, 3}, {5, 3}}));
         QCOMPARE(valuesOf(*servo), (QList<int>{-4, 1, 1, 7, 8}));
         QCOMPARE(values.count(), 2);
-        // However many slices a write changes, the project is marked as for one.
-        QCOMPARE(deployDirty.count(), 2 * marksOfOneWrite);
+        // However many slices a write changes, the flag signals once, and not again once set.
+        QCOMPARE(marksOfOneWrite, 1);
+        QCOMPARE(deployDirty.count(), marksOfOneWrite);
         QVERIFY(project->deployDirty());
         QVERIFY(!servo->writeValues(-2, {5, 5, -4}));
         QCOMPARE(valuesOf(*servo), (QList<int>{-4, 1, 1, 7, 8}));

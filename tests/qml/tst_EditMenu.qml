@@ -284,6 +284,22 @@ Item {
             compare(ProjectModel.undoText, "Add Comment");
         }
 
+        function test_aPressTakenAwayLeavesNothing() {
+            var track = addTrack(Fixture.RELAY_1);
+            var output = track.model;
+            mousePress(track.content, cellX(1), 20);
+            mouseMove(track.content, cellX(3), 20, -1, Qt.LeftButton);
+            verify(values(output, 0, 60).indexOf(1) >= 0);
+            // Another item takes the pointer: the area lets go without a release.
+            var area = findChild(track.content, "SliceEditArea");
+            area.visible = false;
+            compare(values(output, 0, 60), repeated(0, 60));
+            compare(ProjectModel.undoText, "Add Output");
+            area.visible = true;
+            mouseRelease(track.content, cellX(3), 20);
+            compare(ProjectModel.undoText, "Add Output");
+        }
+
         function test_aGestureCutShortStillEndsItsStep() {
             var track = addTrack(Fixture.DIGITAL_1);
             var output = track.model;

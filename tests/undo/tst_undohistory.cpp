@@ -99,20 +99,17 @@ private slots:
         QVERIFY(project->canRedo());
     }
 
-    // A change no operation of the model wraps still becomes a step, when control returns to
-    // the event loop or when the next step begins.
+    // A change no gesture wraps is a step of its own at once, without waiting for the event loop.
     void aChangeOutsideAnyOperationIsAStepOfItsOwn()
     {
         Project *project = m_fixture.build();
         const QByteArray before = project->toXml();
-        emit UndoFixture::digital()->rangeChanged(300);
-        QCOMPARE(project->history()->count(), 0);
-        QCoreApplication::processEvents();
+        UndoFixture::timeline()->setRightRange(300);
         QCOMPARE(project->history()->count(), 1);
         const QByteArray cut = project->toXml();
         QVERIFY(cut != before);
 
-        emit UndoFixture::relay()->rangeChanged(200);
+        UndoFixture::relay()->setValue(0, 1, 2);
         UndoFixture::timeline()->setName("Next");
         QCOMPARE(project->history()->count(), 3);
         project->undo();
@@ -120,6 +117,95 @@ private slots:
         QCOMPARE(project->toXml(), cut);
         project->undo();
         QCOMPARE(project->toXml(), before);
+    }
+
+    // A press the window gave up (the pointer taken by another item) leaves nothing behind: the
+    // document, the history and the flags are as before it.
+    void aCancelledGestureLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("paint") << "paint";
+        QTest::newRow("servo move") << "servo";
+        QTest::newRow("length cut") << "length";
+        QTest::newRow("comment and output") << "lists";
+    }
+    void aCancelledGestureLeavesNothing()
+    {
+        QFETCH(QString, edit);
+        Project *project = m_fixture.build();
+        const QByteArray before = project->toXml();
+        QSignalSpy canUndo(project, &Project::canUndoChanged);
+
+        project->beginStep("Gesture");
+        if (edit == QLatin1String("paint")) {
+            UndoFixture::digital()->setValue(2, 1, 9);
+            UndoFixture::digital()->toggleValue(0, 2);
+        } else if (edit == QLatin1String("servo")) {
+            UndoFixture::servo()->addSelectedOffset(25);
+            UndoFixture::servo()->setMax(40);
+        } else if (edit == QLatin1String("length")) {
+            UndoFixture::timeline()->setRightRange(250);
+            UndoFixture::timeline()->setRightRange(1500);
+        } else {
+            project->addComment(40, 40);
+            UndoFixture::timeline()->removeOutput(UndoFixture::relay());
+        }
+        QVERIFY(project->toXml() != before);
+        QVERIFY(project->saveDirty());
+        project->cancelStep();
+
+        QCOMPARE(project->toXml(), before);
+        QCOMPARE(project->history()->count(), 0);
+        QCOMPARE(canUndo.count(), 0);
+        QVERIFY(!project->saveDirty());
+        QVERIFY(!project->deployDirty());
+        // Its end comes after it was given up, and changes nothing.
+        project->endStep();
+        QCOMPARE(project->history()->count(), 0);
+        UndoFixture::digital()->toggleValue(6);
+        QCOMPARE(project->history()->count(), 1);
+        project->undo();
+        QCOMPARE(project->toXml(), before);
+    }
+
+    // However many slices and outputs an edit writes, each flag signals once, when it is set;
+    // an edit with the flags set already signals neither, and each output tells its views once.
+    void anEditMarksTheProjectOnce_data()
+    {
+        QTest::addColumn<bool>("wholeShow");
+        QTest::newRow("whole row") << false;
+        QTest::newRow("whole show") << true;
+    }
+    void anEditMarksTheProjectOnce()
+    {
+        QFETCH(bool, wholeShow);
+        Project *project = m_fixture.build();
+        QList<SlicedOutput *> rows{UndoFixture::servo()};
+        if (wholeShow)
+            rows << UndoFixture::digital() << UndoFixture::relay();
+        QList<QSignalSpy *> values;
+        for (SlicedOutput *row : qAsConst(rows))
+            values.append(new QSignalSpy(row, &SlicedOutput::valuesChanged));
+        QSignalSpy saveDirty(project, &Project::saveDirtyChanged);
+        QSignalSpy deployDirty(project, &Project::deployDirtyChanged);
+
+        for (int value : {7, 9}) {
+            project->beginStep("Set Slices");
+            for (SlicedOutput *row : qAsConst(rows)) {
+                row->selectAll();
+                row->setValue(0, value, row->sliceCount());
+            }
+            project->endStep();
+            QCOMPARE(saveDirty.count(), 1);
+            QCOMPARE(deployDirty.count(), 1);
+            QVERIFY(project->saveDirty() && project->deployDirty());
+        }
+        // The selection of the first pass is a change of its own for the views.
+        const int perOutput = 3;
+        for (QSignalSpy *spy : qAsConst(values))
+            QCOMPARE(spy->count(), perOutput);
+        QCOMPARE(project->history()->count(), 2);
+        qDeleteAll(values);
     }
 
     void selectionAndReadingAreNoSteps()

@@ -73,10 +73,11 @@ private slots:
         QTest::addColumn<int>("waits");
 
         QTest::newRow("at the first step") << QString() << 0 << 0 << 0 << 0;
-        QTest::newRow("during the event walk of the counting pass")
-                << "Deploying timelines" << 1 << 0 << 0 << 0;
+        // The counting pass shows no text of its own: it starts under the deployment's first.
+        QTest::newRow("during the counting pass")
+                << "Calculating deployment time" << 1 << 0 << 0 << 0;
         QTest::newRow("during the event walk of the writing pass")
-                << "Deploying timelines" << 2 << 0 << 3 << 51;
+                << "Deploying timelines" << 1 << 0 << 3 << 51;
         QTest::newRow("during the clearing wait") << QString() << 0 << 3 << 3 << 3;
         QTest::newRow("during the audio stream")
                 << "Deploying audio files. This may take a while" << 1 << 0 << -1 << -1;

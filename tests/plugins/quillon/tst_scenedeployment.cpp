@@ -447,7 +447,6 @@ private slots:
         QTest::newRow("with audio") << true << false
                                     << QStringList{reset,
                                                    calculating,
-                                                   timelines,
                                                    "maximum 61",
                                                    audioSize,
                                                    clearing,
@@ -458,7 +457,6 @@ private slots:
         QTest::newRow("without audio") << false << false
                                        << QStringList{reset,
                                                       calculating,
-                                                      timelines,
                                                       "maximum 15",
                                                       audioSize,
                                                       clearing,
@@ -468,7 +466,6 @@ private slots:
         QTest::newRow("for playback") << false << true
                                       << QStringList{reset,
                                                      calculating,
-                                                     timelines,
                                                      "maximum 15",
                                                      clearing,
                                                      timelines,

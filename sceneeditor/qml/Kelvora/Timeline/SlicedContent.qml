@@ -50,6 +50,14 @@ DeviceContent {
         ProjectModel.endStep();
     }
 
+    // A press taken away from the track (by a flick or a grab) leaves nothing painted.
+    function _cancelStep() {
+        if (!root._stepOpen)
+            return;
+        root._stepOpen = false;
+        ProjectModel.cancelStep();
+    }
+
     function _press(mouse) {
         var i = root.cellIndex(mouse.x);
         var n = root.slicesPerCell;
@@ -156,7 +164,12 @@ DeviceContent {
             root._drag(mouse.x);
         }
         onReleased: root.dragMode = false
-        onCanceled: root.dragMode = false
+        onCanceled: {
+            // A track whose output went away ends its step: the removal is kept.
+            if (root.model)
+                root._cancelStep();
+            root.dragMode = false;
+        }
     }
 
     Component {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "controllermemory.h"
-#include "storedscene.h"
 #include "waitrecorder.h"
+
+#include <halvornprotocol/controllermemory.h>
+#include <halvornprotocol/storedscene.h>
 
 #include <mutex>
 #include <string>

@@ -1,1 +1,0 @@
-#include "modelcommand.h"
