@@ -55,7 +55,7 @@ bool synced(int fd)
 
 AtomicFile::SystemCalls &AtomicFile::calls()
 {
-    static SystemCalls calls{&::fdatasync, &::close};
+    static SystemCalls calls{&::fdatasync, &::close, false};
     return calls;
 }
 
@@ -113,7 +113,8 @@ bool AtomicFile::write(const QString &path, const QByteArray &bytes, int *cause,
     const bool replacing = ::stat(target.constData(), &old) == 0;
     const mode_t mode = replacing ? (old.st_mode & 07777) : 0666;
     bool named = false;
-    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int fd = calls().named ? -1
+                           : ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd < 0) {
         named = true;
         ::unlink(temporary.constData());

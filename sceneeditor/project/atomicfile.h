@@ -17,6 +17,8 @@ public:
     {
         int (*sync)(int fd) = nullptr;
         int (*close)(int fd) = nullptr;
+        // As on a file system without O_TMPFILE.
+        bool named = false;
     };
     static SystemCalls &calls();
 
