@@ -14,6 +14,10 @@ VirtualHalvorn::VirtualHalvorn(const std::string &storePath)
     : ControllerBase(Id, Halvorn::ControllerModel::ImageFile)
     , m_file(storePath)
 {
+    std::string problem;
+    m_memory = m_file.load(&problem);
+    if (!problem.empty())
+        warn(problem);
     m_triggers = Halvorn::ControllerModel::triggers();
     m_outputs = Halvorn::ControllerModel::outputs();
 }
@@ -52,7 +56,11 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
     if (m_received.exchange(false) && !m_file.save(memory, &error)) {
         warn(error);
         if (result == PLUGIN_OK)
-            result = PLUGIN_NOT_CONNECTED;
+            result = PLUGIN_STORE_NOT_WRITTEN;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_memoryMutex);
+        m_storeProblem = error;
     }
     m_clock.setScene(Halvorn::StoredScene::decode(memory));
     return result;
@@ -113,6 +121,12 @@ PluginError VirtualHalvorn::fireTrigger(int index)
     prepareClock();
     m_clock.trigger(index);
     return PLUGIN_OK;
+}
+
+std::string VirtualHalvorn::getStoreProblem()
+{
+    std::lock_guard<std::mutex> lock(m_memoryMutex);
+    return m_storeProblem;
 }
 
 Halvorn::ControllerMemory VirtualHalvorn::memory() const
