@@ -15,7 +15,9 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -58,6 +60,27 @@ bool isProjectDocument(const QByteArray &document)
 
 } // namespace
 
+// One copy to write: what the window thread took from the project, and what the writing found.
+struct RecoveryFile::Job
+{
+    QString target;
+    QByteArray document;
+    Header header;
+    QByteArray unchangedHash;
+    QByteArray writtenHash;
+    bool targetWritten = false;
+    // Why the copy cannot go to the target at all, found before the writing.
+    QString blocked;
+    std::unique_ptr<QLockFile> lock;
+    quint64 generation = 0;
+    QSemaphore done;
+
+    enum Result { Written, Unchanged, Same, Failed };
+    Result result = Failed;
+    QByteArray hash;
+    QString error;
+};
+
 RecoveryFile::RecoveryFile(Project *project)
     : QObject(project)
     , m_project(project)
@@ -71,12 +94,17 @@ RecoveryFile::RecoveryFile(Project *project)
             m_timer.stop();
             return;
         }
-        write();
+        writeInBackground();
     });
     connect(project, &Project::saveDirtyChanged, this, &RecoveryFile::onSaveDirtyChanged);
 }
 
-RecoveryFile::~RecoveryFile() = default;
+RecoveryFile::~RecoveryFile()
+{
+    // The job posts its end to this object before it lets go.
+    if (m_background)
+        m_background->done.acquire();
+}
 
 QString RecoveryFile::folder() const
 {
@@ -309,55 +337,120 @@ QString RecoveryFile::keepAside(const QString &file, const QString &reason)
     return target;
 }
 
-bool RecoveryFile::write()
+std::shared_ptr<RecoveryFile::Job> RecoveryFile::prepare()
 {
-    const QByteArray document = m_project->toXml();
-    const QByteArray hash = hashOf(document);
-    if (hash == m_unchangedHash) {
+    auto job = std::make_shared<Job>();
+    job->document = m_project->toXml();
+    job->target = path();
+    job->header = Header{absolute(m_project->filename()), m_now()};
+    job->unchangedHash = m_unchangedHash;
+    job->writtenHash = m_writtenHash;
+    job->targetWritten = job->target == m_written;
+    job->generation = m_generation;
+    if (makeFolder(&job->blocked) && job->target != m_lockedFile)
+        job->lock = lockFor(job->target, &job->blocked);
+    return job;
+}
+
+void RecoveryFile::perform(Job &job)
+{
+    job.hash = hashOf(job.document);
+    if (job.hash == job.unchangedHash) {
+        job.result = Job::Unchanged;
+    } else if (job.targetWritten && job.hash == job.writtenHash && QFileInfo::exists(job.target)) {
+        job.result = Job::Same;
+    } else if (!job.blocked.isEmpty()) {
+        job.error = job.blocked;
+    } else if (!ProjectFile::wellFormed(job.document)) {
+        // A copy the program could not read back must not replace one it could.
+        job.error = tr("The project could not be written as a valid project file.");
+    } else {
+        int cause = 0;
+        if (AtomicFile::write(job.target, compose(job.header, job.document), &cause, &job.error))
+            job.result = Job::Written;
+    }
+    // The document is the largest thing the window thread would otherwise free.
+    job.document.clear();
+}
+
+bool RecoveryFile::conclude(Job &job)
+{
+    if (job.generation != m_generation) {
+        // Given up or saved meanwhile: what the job wrote is no copy of anything unsaved.
+        if (job.result == Job::Written && job.target != m_written)
+            removeFile(job.target);
+        return false;
+    }
+    if (job.result == Job::Unchanged) {
         remove();
         return true;
     }
-    const QString target = path();
-    if (target == m_written && hash == m_writtenHash && QFileInfo::exists(target))
+    if (job.result == Job::Same)
         return true;
-
-    QString error;
-    bool done = false;
-    std::unique_ptr<QLockFile> lock;
-    // A copy the program could not read back must not replace one it could.
-    if (!ProjectFile::wellFormed(document)) {
-        error = tr("The project could not be written as a valid project file.");
-    } else if (makeFolder(&error)) {
-        if (target == m_lockedFile || (lock = lockFor(target, &error))) {
-            const Header header{absolute(m_project->filename()), m_now()};
-            done = writeTo(target, compose(header, document), &error);
-        }
-    }
-    if (!done) {
-        error = tr("Cannot write the recovery copy: %1").arg(error);
+    if (job.result == Job::Failed) {
+        const QString error = tr("Cannot write the recovery copy: %1").arg(job.error);
         qDebug().noquote()
-                << QStringLiteral("Failed to write recovery file %1: %2").arg(target, error);
+                << QStringLiteral("Failed to write recovery file %1: %2").arg(job.target, error);
         if (!m_failing)
             emit writeFailed(error);
         m_failing = true;
         return false;
     }
     // The project changed its file name since: its old copy would be offered as a second one.
-    if (!m_written.isEmpty() && m_written != target)
+    if (!m_written.isEmpty() && m_written != job.target)
         removeFile(m_written);
-    if (lock) {
-        m_lock = std::move(lock);
-        m_lockedFile = target;
+    if (job.lock) {
+        m_lock = std::move(job.lock);
+        m_lockedFile = job.target;
     }
-    if (target != m_adopted) {
+    if (job.target != m_adopted) {
         m_adopted.clear();
         m_adoptedKey.clear();
     }
-    m_written = target;
-    m_writtenHash = hash;
+    m_written = job.target;
+    m_writtenHash = job.hash;
     m_failing = false;
-    emit written(target);
+    emit written(job.target);
     return true;
+}
+
+bool RecoveryFile::write()
+{
+    finishBackground();
+    const std::shared_ptr<Job> job = prepare();
+    perform(*job);
+    return conclude(*job);
+}
+
+void RecoveryFile::writeInBackground()
+{
+    // The one still writing is the one this interval would have written.
+    if (m_background)
+        return;
+    std::shared_ptr<Job> job = prepare();
+    m_background = job;
+    QThreadPool::globalInstance()->start([this, job] {
+        perform(*job);
+        QMetaObject::invokeMethod(
+                this,
+                [this, job] {
+                    if (m_background != job)
+                        return;
+                    m_background.reset();
+                    conclude(*job);
+                },
+                Qt::QueuedConnection);
+        job->done.release();
+    });
+}
+
+void RecoveryFile::finishBackground()
+{
+    if (!m_background)
+        return;
+    const std::shared_ptr<Job> job = std::move(m_background);
+    job->done.acquire();
+    conclude(*job);
 }
 
 bool RecoveryFile::makeFolder(QString *error)
@@ -387,15 +480,10 @@ bool RecoveryFile::makeFolder(QString *error)
     return true;
 }
 
-bool RecoveryFile::writeTo(const QString &file, const QByteArray &bytes, QString *error)
-{
-    // The previous copy stays until this one is completely on disk.
-    int cause = 0;
-    return AtomicFile::write(file, bytes, &cause, error);
-}
-
 void RecoveryFile::remove()
 {
+    // A copy still being written belongs to what is given up now.
+    ++m_generation;
     if (!m_written.isEmpty())
         removeFile(m_written);
     m_written.clear();

@@ -73,8 +73,11 @@ public:
     // The file the current project's changes go to.
     QString path() const;
     // Writes the project now; false, logged, with the previous recovery file intact, when it
-    // cannot. Nothing is written when the same document is already there.
+    // cannot. Nothing is written when the same document is already there. The interval's copy
+    // is taken the same way, but written, synced and renamed off the window's thread.
     bool write();
+    // Waits for a copy being written off the window's thread and takes its result.
+    void finishBackground();
     // Removes what this session wrote: the changes are saved, or given up.
     void remove();
     // The project was replaced by New or by opening a file: its copy goes, and while enabled
@@ -142,7 +145,12 @@ private:
     bool makeFolder(QString *error);
     void onSaveDirtyChanged(bool dirty);
     void schedule();
-    bool writeTo(const QString &file, const QByteArray &bytes, QString *error);
+    struct Job;
+    std::shared_ptr<Job> prepare();
+    // Touches nothing of this object: runs on any thread.
+    static void perform(Job &job);
+    bool conclude(Job &job);
+    void writeInBackground();
     void removeFile(const QString &file);
     void dropPending(int index);
 
@@ -163,6 +171,9 @@ private:
     // A copy of another run this one recovered and now writes, and the key of its project.
     QString m_adopted;
     QString m_adoptedKey;
+    // Counts what remove() gave up, so that a late background copy is not kept.
+    quint64 m_generation = 0;
+    std::shared_ptr<Job> m_background;
     QList<Pending> m_pending;
     // Files the user put off deciding about: left alone until the next start.
     QStringList m_held;

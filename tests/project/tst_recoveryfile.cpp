@@ -1,4 +1,5 @@
 #include "controller/pluginloader.h"
+#include "project/atomicfile.h"
 #include "project/projectfile.h"
 #include "project/recoveryfile.h"
 #include "projectfiletest.h"
@@ -9,14 +10,19 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -47,6 +53,21 @@ bool setModified(const QString &path, const QDateTime &time)
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
            && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+// The thread a recovery copy was synced on; the sync waits for the gate.
+std::atomic<QThread *> s_syncThread{nullptr};
+QSemaphore s_syncGate;
+QSemaphore s_syncEntered;
+
+int gatedSync(int fd)
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return ::fdatasync(fd);
+    s_syncThread = QThread::currentThread();
+    s_syncEntered.release();
+    s_syncGate.acquire();
+    return ::fdatasync(fd);
 }
 
 } // namespace
@@ -106,6 +127,40 @@ private slots:
         const int writes = written.count();
         QTest::qWait(400);
         QCOMPARE(written.count(), writes);
+    }
+
+    // The interval's copy is synced off the window's thread, and one still being written when
+    // the changes are saved is not left behind.
+    void theIntervalsCopyIsWrittenOffTheWindowThread()
+    {
+        const AtomicFile::SystemCalls real = AtomicFile::calls();
+        const auto restore = qScopeGuard([real] { AtomicFile::calls() = real; });
+        AtomicFile::calls().sync = &gatedSync;
+        s_syncThread = nullptr;
+        s_syncGate.release(1);
+        Project *project = Project::instance();
+        recovery()->setInterval(1);
+        recovery()->setEnabled(true);
+        QSignalSpy written(recovery(), &RecoveryFile::written);
+        project->addTimeline();
+        QTRY_COMPARE(written.count(), 1);
+        QVERIFY(s_syncThread != nullptr);
+        QVERIFY(s_syncThread != QThread::currentThread());
+        const QString path = recovery()->path();
+        QVERIFY(QFileInfo::exists(path));
+
+        // The next copy is held in its sync while the project is saved.
+        s_syncEntered.tryAcquire(s_syncEntered.available());
+        project->timelineList().first()->setName(QStringLiteral("Held"));
+        QTRY_VERIFY(s_syncEntered.available() > 0);
+        project->setLocalFilename(m_dir->filePath(QStringLiteral("saved.zpr")));
+        project->saveProject();
+        QVERIFY(!project->saveDirty());
+        s_syncGate.release(100);
+        recovery()->finishBackground();
+        QCoreApplication::processEvents();
+        QCOMPARE(QDir(m_folder).entryList({"*.recovery"}, QDir::Files), QStringList());
+        QCOMPARE(written.count(), 1);
     }
 
     void holdsTheDocumentAndWhomItBelongsTo()
