@@ -185,9 +185,9 @@ Item {
 
         // A copy that could not be written is told without a box to answer.
         function test_aFailedCopyIsToldQuietly() {
-            ProjectModel.recovery.writeFailed("The disk is full.");
+            ProjectModel.recovery.writeFailed("Cannot write the recovery copy: The disk is full.");
             tryCompare(item("QuietNotice"), "visible", true);
-            verify(item("QuietNoticeText").text.indexOf("The disk is full.") >= 0);
+            compare(item("QuietNoticeText").text, "Cannot write the recovery copy: The disk is full.");
             verify(!item("ErrorBox").shown);
         }
 
