@@ -688,6 +688,12 @@ void RecoveryFile::discard(int index)
         return;
     const QString file = m_pending.at(index).file;
     dropPending(index);
+    // Recovered by another program started meanwhile: its unsaved project now.
+    if (ownedElsewhere(file)) {
+        emit recoveryFailed(tr("These unsaved changes are being recovered by another running "
+                               "Scene Builder and were left to it."));
+        return;
+    }
     removeFile(file);
 }
 

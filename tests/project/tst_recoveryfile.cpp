@@ -508,16 +508,27 @@ private slots:
         QVERIFY(readFile(second) != secondBytes);
     }
 
-    // Two programs starting at once: the copy one of them recovers is not the other's too.
-    void aCopyAnotherProgramRecoversIsNotTaken()
+    // Two programs starting at once: the copy one of them recovers is neither recovered nor
+    // discarded by the other.
+    void aCopyAnotherProgramRecoversIsLeftToIt_data()
     {
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("recover") << false;
+        QTest::newRow("discard") << true;
+    }
+    void aCopyAnotherProgramRecoversIsLeftToIt()
+    {
+        QFETCH(bool, discard);
         const QString copy = placeCopy({QString(), writtenAt}, "<Project/>");
         const QByteArray before = Project::instance()->toXml();
         recovery()->findPending();
         QLockFile other(copy + ".lock");
         QVERIFY(other.tryLock(0));
         QSignalSpy failed(recovery(), &RecoveryFile::recoveryFailed);
-        QVERIFY(!recovery()->recover());
+        if (discard)
+            recovery()->discard();
+        else
+            QVERIFY(!recovery()->recover());
         QCOMPARE(failed.count(), 1);
         QVERIFY(failed.at(0).at(0).toString().contains("another running Scene Builder"));
         QVERIFY(!recovery()->hasPending());
