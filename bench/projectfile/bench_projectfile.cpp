@@ -4,6 +4,7 @@
 #include "controller/pluginloader.h"
 #include "outputs/servooutput.h"
 #include "project/project.h"
+#include "project/recoveryfile.h"
 #include "project/timeline.h"
 
 #include "benchcontroller.h"
@@ -107,6 +108,13 @@ int main(int argc, char *argv[])
     bool saved = false;
     const Step save = measure([&] { saved = project->save(&error); });
     const qint64 fileSize = QFile(project->filename()).size();
+    // The interval's copy: only the document is taken on the window thread, the rest is not.
+    RecoveryFile *recovery = project->recovery();
+    recovery->setFolder(dir.filePath(QStringLiteral("recovery")));
+    project->addComment(0, 10);
+    bool copied = false;
+    const Step copy = measure([&] { copied = recovery->write(); });
+    recovery->remove();
 
     // Loading over the show: the old timelines live until the event loop deletes them.
     bool loaded = false;
@@ -146,6 +154,9 @@ int main(int argc, char *argv[])
                 save.ms,
                 save.peak,
                 saved ? "ok" : qPrintable(error));
+    std::printf("recovery copy, all steps   %.1f ms (window thread: the document), %s\n",
+                copy.ms,
+                copied ? "ok" : "failed");
     std::printf("file size                  %.2f MiB\n", double(fileSize) / (1024.0 * 1024.0));
     std::printf("load over the show         %.1f ms, peak RSS %.1f MiB, %s\n",
                 load.ms,

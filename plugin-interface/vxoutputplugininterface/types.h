@@ -17,7 +17,10 @@ enum PluginError {
     PLUGIN_NOT_CONNECTED = 4,
     PLUGIN_TIMEOUT = 5,
     PLUGIN_AUDIO_FILE_UNREADABLE = 6,
-    PLUGIN_TOO_MANY_TRANSITIONS = 8
+    PLUGIN_TOO_MANY_TRANSITIONS = 8,
+    // A controller in software received the scene but could not keep it; its
+    // VirtualController::getStoreProblem() says why.
+    PLUGIN_STORE_NOT_WRITTEN = 10
 };
 
 } // namespace VxOutputPluginInterface

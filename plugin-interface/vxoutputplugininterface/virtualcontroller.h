@@ -3,6 +3,7 @@
 #include "types.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace VxOutputPluginInterface {
@@ -25,6 +26,9 @@ public:
     virtual bool getPlaying() = 0;
     // As if the trigger input with this index (Trigger::index) had fired.
     virtual PluginError fireTrigger(int index) = 0;
+    // Why the last sendScene() returned PLUGIN_STORE_NOT_WRITTEN, in UTF-8. Asked only after
+    // that result, which no plug-in built before this operation returns.
+    virtual std::string getStoreProblem() { return std::string(); }
 };
 
 } // namespace VxOutputPluginInterface

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +19,13 @@ constexpr char Magic[4] = {'Z', 'V', 'H', 'M'};
 constexpr uint32_t Version = 1;
 // Far above what a Halvorn holds; a length beyond it marks a damaged file.
 constexpr uint32_t MaxStreamBytes = 64u * 1024u * 1024u;
+constexpr uint32_t MaxCells = 65536;
+// The header, every cell, the event stream and the audio with the lengths of a few thousand
+// files: a larger store is not one this format writes.
+constexpr uint64_t MaxStoreBytes = 12u + MaxCells * 6u + 8u + 2u * uint64_t(MaxStreamBytes)
+                                   + 64u * 1024u;
+// A save killed before its rename leaves ".<store>.<pid>.saving"; the next save removes it.
+constexpr const char *LeftoverSuffix = ".saving";
 
 uint32_t checksum(const char *data, size_t size)
 {
@@ -118,18 +125,88 @@ MemoryFile::MemoryFile(std::string path)
     : m_path(std::move(path))
 {}
 
-Halvorn::ControllerMemory MemoryFile::load() const
+Halvorn::ControllerMemory MemoryFile::load(std::string *problem) const
 {
     Halvorn::ControllerMemory memory;
     if (m_path.empty())
         return memory;
-    std::ifstream file(m_path, std::ios::binary);
-    if (!file)
+    const auto refuse = [&](const std::string &why) {
+        if (problem)
+            *problem = m_path + " " + why + ": the controller starts empty";
         return memory;
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    decode(bytes, memory);
+    };
+    const auto usable = [&](const struct stat &status, std::string *why) {
+        if (!S_ISREG(status.st_mode))
+            *why = "is not a regular file";
+        else if (uint64_t(status.st_size) > MaxStoreBytes)
+            *why = "is larger than a controller's memory";
+        return why->empty();
+    };
+    struct stat status = {};
+    std::string why;
+    // Looked at before it is opened: a FIFO would block the start, a device never end.
+    if (::stat(m_path.c_str(), &status) != 0)
+        return errno == ENOENT ? memory
+                               : refuse(std::string("cannot be read: ") + std::strerror(errno));
+    if (!usable(status, &why))
+        return refuse(why);
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refuse(std::string("cannot be read: ") + std::strerror(errno));
+    std::string bytes;
+    // Replaced between the look and the open.
+    if (::fstat(fd, &status) != 0 || !usable(status, &why)) {
+        ::close(fd);
+        return refuse(why.empty() ? std::string("cannot be read") : why);
+    }
+    bytes.resize(size_t(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    if (!decode(bytes, memory) && problem && !bytes.empty())
+        *problem = m_path + " is damaged: the controller starts empty";
     return memory;
+}
+
+std::string MemoryFile::temporaryPath() const
+{
+    const std::filesystem::path path(m_path);
+    return (path.parent_path()
+            / ("." + path.filename().string() + "." + std::to_string(::getpid()) + LeftoverSuffix))
+            .string();
+}
+
+void MemoryFile::removeLeftovers() const
+{
+    const std::filesystem::path path(m_path);
+    const std::string prefix = "." + path.filename().string() + ".";
+    const std::string suffix = LeftoverSuffix;
+    std::error_code failed;
+    for (const auto &entry : std::filesystem::directory_iterator(path.parent_path(), failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() + suffix.size()
+            || name.compare(0, prefix.size(), prefix) != 0
+            || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string digits = name.substr(prefix.size(),
+                                               name.size() - prefix.size() - suffix.size());
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+            continue;
+        const long pid = std::stol(digits);
+        // Only what a save that is no longer running left.
+        if (pid <= 0 || pid == long(::getpid()) || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
 }
 
 std::string MemoryFile::encode(const Halvorn::ControllerMemory &memory)
@@ -170,7 +247,7 @@ bool MemoryFile::decode(const std::string &bytes, Halvorn::ControllerMemory &mem
     uint32_t version = 0;
     uint32_t count = 0;
     in.take(sizeof Magic, &skipped);
-    if (!in.get32(version) || version != Version || !in.get32(count) || count > 65536)
+    if (!in.get32(version) || version != Version || !in.get32(count) || count > MaxCells)
         return false;
     for (uint32_t i = 0; i < count; ++i) {
         uint16_t cell = 0;
@@ -213,8 +290,10 @@ bool MemoryFile::save(const Halvorn::ControllerMemory &memory, std::string *erro
         errno = made.value();
         return fail("Cannot create the folder of");
     }
-    std::string temporary = m_path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    removeLeftovers();
+    const std::string temporary = temporaryPath();
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return fail("Cannot write beside");
     const std::string bytes = encode(memory);

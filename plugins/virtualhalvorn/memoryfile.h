@@ -5,7 +5,8 @@
 #include <string>
 
 // Where a virtual controller keeps its memory between runs: one file per controller in the
-// user's data folder. A missing or damaged file reads as an empty controller.
+// user's data folder. A missing or damaged file reads as an empty controller; so does one that is
+// no regular file or larger than a controller's memory, which is never opened or read.
 class MemoryFile
 {
 public:
@@ -16,8 +17,10 @@ public:
     explicit MemoryFile(std::string path);
 
     const std::string &path() const { return m_path; }
-    Halvorn::ControllerMemory load() const;
+    // What the store held; why it was refused or damaged goes to problem, when given.
+    Halvorn::ControllerMemory load(std::string *problem = nullptr) const;
     // Written beside the old file and renamed over it, so a failure never costs the old one.
+    // The temporary file a killed save left is removed by the next save.
     bool save(const Halvorn::ControllerMemory &memory, std::string *error) const;
 
     static std::string encode(const Halvorn::ControllerMemory &memory);
@@ -25,5 +28,8 @@ public:
     static bool decode(const std::string &bytes, Halvorn::ControllerMemory &memory);
 
 private:
+    std::string temporaryPath() const;
+    void removeLeftovers() const;
+
     std::string m_path;
 };

@@ -38,7 +38,11 @@ PluginError VirtualHalvorn::sendScene(Scene *scene,
     if (m_received.exchange(false) && !m_file.save(memory, &error)) {
         warn(error);
         if (result == PLUGIN_OK)
-            result = PLUGIN_NOT_CONNECTED;
+            result = PLUGIN_STORE_NOT_WRITTEN;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_memoryMutex);
+        m_storeProblem = error;
     }
     m_clock.setScene(Halvorn::StoredScene::decode(memory));
     return result;
@@ -93,6 +97,12 @@ PluginError VirtualHalvorn::fireTrigger(int index)
     return PLUGIN_OK;
 }
 
+std::string VirtualHalvorn::getStoreProblem()
+{
+    std::lock_guard<std::mutex> lock(m_memoryMutex);
+    return m_storeProblem;
+}
+
 Halvorn::ControllerMemory VirtualHalvorn::memory() const
 {
     std::lock_guard<std::mutex> lock(m_memoryMutex);
@@ -104,8 +114,12 @@ void VirtualHalvorn::loadStoreLocked() const
 {
     if (m_loaded)
         return;
-    m_memory = m_file.load();
+    std::string problem;
+    m_memory = m_file.load(&problem);
     m_loaded = true;
+    // A store refused or unreadable reads as an empty controller; the log says why.
+    if (!problem.empty())
+        std::fprintf(stderr, "Virtual Halvorn: %s\n", problem.c_str());
 }
 
 void VirtualHalvorn::prepareClock()

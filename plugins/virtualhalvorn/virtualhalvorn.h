@@ -40,6 +40,7 @@ public:
     std::vector<uint8_t> getActiveOutputs() override;
     bool getPlaying() override;
     VxOutputPluginInterface::PluginError fireTrigger(int index) override;
+    std::string getStoreProblem() override;
 
     Halvorn::ControllerMemory memory() const;
 
@@ -58,5 +59,6 @@ private:
     mutable bool m_loaded = false;
     std::once_flag m_clockPrepared;
     std::atomic<bool> m_received{false}; // a report arrived since the last store
+    std::string m_storeProblem;          // under m_memoryMutex
     ShowClock m_clock;
 };

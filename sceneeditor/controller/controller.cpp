@@ -155,6 +155,11 @@ VxOutputPluginInterface::PluginError Controller::stop()
     return command([](VxOutputPluginInterface::Controller &c) { return c.stop(); });
 }
 
+QString Controller::storeProblem() const
+{
+    return m_virtual ? QString::fromStdString(m_virtual->getStoreProblem()) : QString();
+}
+
 bool Controller::fireTrigger(int index)
 {
     // The plug-in is busy storing a scene; the clocks wait for it too.

@@ -55,6 +55,8 @@ public:
     QList<QObject *> outputs() const { return m_outputs; }
     VxOutputPluginInterface::Controller *pluginController() const { return m_controller; }
     bool isVirtual() const { return m_virtual != nullptr; }
+    // Why a controller in software could not keep the last deployment.
+    QString storeProblem() const;
     QVariantList activeOutputs() const { return m_activeOutputs; }
 
     // Gives every output the name the plug-in gave it, as a new project shows them.

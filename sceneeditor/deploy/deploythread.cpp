@@ -51,6 +51,8 @@ QString DeployThread::resultMessage(Vx::PluginError result)
         return QStringLiteral("An audio file of the project could not be read.");
     case Vx::PLUGIN_TOO_MANY_TRANSITIONS:
         return QStringLiteral("The scene has more transitions than the controller can store.");
+    case Vx::PLUGIN_STORE_NOT_WRITTEN:
+        return QStringLiteral("The controller could not keep the scene.");
     }
     return QStringLiteral("The controller reported error %1.").arg(int(result));
 }
@@ -94,7 +96,9 @@ void DeployThread::conclude(Vx::PluginError result)
         return;
     }
     // The controller holds at best part of the project: it still needs a deployment.
-    const QString message = resultMessage(result);
+    QString message = resultMessage(result);
+    if (result == Vx::PLUGIN_STORE_NOT_WRITTEN && !m_controller->storeProblem().isEmpty())
+        message += QLatin1Char(' ') + m_controller->storeProblem();
     if (result == Vx::PLUGIN_CANCELLED)
         qDebug("Deployment cancelled");
     else

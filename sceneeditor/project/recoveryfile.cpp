@@ -1,5 +1,6 @@
 #include "recoveryfile.h"
 
+#include "atomicfile.h"
 #include "project.h"
 #include "projectfile.h"
 
@@ -12,12 +13,21 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,9 +60,33 @@ bool isProjectDocument(const QByteArray &document)
 
 } // namespace
 
+// One copy to write: what the window thread took from the project, and what the writing found.
+struct RecoveryFile::Job
+{
+    QString target;
+    QByteArray document;
+    Header header;
+    QByteArray unchangedHash;
+    QByteArray writtenHash;
+    bool targetWritten = false;
+    // Why the copy cannot go to the target at all, found before the writing.
+    QString blocked;
+    std::unique_ptr<QLockFile> lock;
+    quint64 generation = 0;
+    QSemaphore done;
+
+    enum Result { Written, Unchanged, Same, Failed };
+    Result result = Failed;
+    QByteArray hash;
+    QString error;
+};
+
 RecoveryFile::RecoveryFile(Project *project)
     : QObject(project)
     , m_project(project)
+    , m_session(QStringLiteral("%1-%2")
+                        .arg(QCoreApplication::applicationPid())
+                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')))
 {
     m_timer.setInterval(defaultInterval);
     connect(&m_timer, &QTimer::timeout, this, [this] {
@@ -60,12 +94,17 @@ RecoveryFile::RecoveryFile(Project *project)
             m_timer.stop();
             return;
         }
-        write();
+        writeInBackground();
     });
     connect(project, &Project::saveDirtyChanged, this, &RecoveryFile::onSaveDirtyChanged);
 }
 
-RecoveryFile::~RecoveryFile() = default;
+RecoveryFile::~RecoveryFile()
+{
+    // The job posts its end to this object before it lets go.
+    if (m_background)
+        m_background->done.acquire();
+}
 
 QString RecoveryFile::folder() const
 {
@@ -137,22 +176,26 @@ QString RecoveryFile::keyFor(const QString &projectPath)
 
 QString RecoveryFile::path() const
 {
-    const QString base = QDir(folder()).filePath(keyFor(m_project->filename()));
-    const QString file = base + suffix;
-    // Not a file still waiting for the user's answer, nor the copy of another running program
-    // (a second window on the same project, or on another unsaved one).
-    if (file == m_lockedFile || (!isPending(file) && !ownedElsewhere(file)))
-        return file;
-    return base + QStringLiteral("-%1").arg(QCoreApplication::applicationPid()) + suffix;
+    const QString key = keyFor(m_project->filename());
+    if (!m_adopted.isEmpty() && key == m_adoptedKey)
+        return m_adopted;
+    // Never a name another run used: a crashed run's copy waits for the next start, and a
+    // running one's is its own.
+    return QDir(folder()).filePath(key + QLatin1Char('-') + m_session + suffix);
 }
 
-std::unique_ptr<QLockFile> RecoveryFile::lockFor(const QString &file)
+std::unique_ptr<QLockFile> RecoveryFile::lockFor(const QString &file, QString *error)
 {
     auto lock = std::make_unique<QLockFile>(file + QStringLiteral(".lock"));
     // A running owner's lock never goes stale by age; a crashed owner's goes at once.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    if (!lock->tryLock(0)) {
+        if (error)
+            *error = lock->error() == QLockFile::LockFailedError
+                             ? tr("Another running Scene Builder holds it.")
+                             : QString::fromLocal8Bit(std::strerror(errno));
         return nullptr;
+    }
     return lock;
 }
 
@@ -214,59 +257,220 @@ bool RecoveryFile::worthAsking(const Header &header)
     return header.written > info.lastModified();
 }
 
-bool RecoveryFile::write()
+qint64 RecoveryFile::maxCopyBytes()
 {
-    const QByteArray document = m_project->toXml();
-    const QByteArray hash = hashOf(document);
-    if (hash == m_unchangedHash) {
+    return ProjectFile::limits().fileBytes + headerBytes;
+}
+
+QString RecoveryFile::keptFolder() const
+{
+    return QDir(folder()).filePath(QStringLiteral("kept"));
+}
+
+bool RecoveryFile::openRegular(const QString &file, qint64 limit, QFile *in, QString *reason)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const auto usable = [&](const struct stat &status) {
+        if (!S_ISREG(status.st_mode)) {
+            *reason = tr("it is not a regular file");
+            return false;
+        }
+        if (status.st_size > limit) {
+            *reason = tr("it is larger than the %1 a copy may hold")
+                              .arg(QLocale().formattedDataSize(limit));
+            return false;
+        }
+        return true;
+    };
+    struct stat status = {};
+    // Looked at before it is opened: opening a FIFO, or a link to one, waits for a writer.
+    if (::stat(name.constData(), &status) != 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!usable(status))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // Replaced between the look and the open.
+    if (::fstat(fd, &status) != 0 || !usable(status)) {
+        ::close(fd);
+        return false;
+    }
+    if (!in->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *reason = in->errorString();
+        return false;
+    }
+    return true;
+}
+
+QString RecoveryFile::keepAside(const QString &file, const QString &reason)
+{
+    const QDir kept(keptFolder());
+    const QString name = QFileInfo(file).fileName();
+    QString target = kept.filePath(name);
+    for (int n = 2; QFileInfo(target).exists() || QFileInfo(target).isSymLink(); ++n)
+        target = kept.filePath(QStringLiteral("%1-%2").arg(n).arg(name));
+    // A rename: neither the copy nor what a link points to is opened.
+    if (!QDir().mkpath(kept.path())
+        || ::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData())
+                   != 0) {
+        qDebug().noquote() << QStringLiteral("Failed to keep recovery file %1 aside: %2")
+                                      .arg(file, QString::fromLocal8Bit(std::strerror(errno)));
+        // Left where it is, and not asked about again in this run.
+        m_held.append(file);
+        return file;
+    }
+    QSaveFile note(target + QStringLiteral(".txt"));
+    if (note.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        note.write(QStringLiteral("%1 could not be recovered on %2: %3.\n")
+                           .arg(name, m_now().toString(Qt::ISODate), reason)
+                           .toUtf8());
+        note.commit();
+    }
+    qDebug().noquote()
+            << QStringLiteral("Recovery file %1 kept as %2: %3").arg(file, target, reason);
+    return target;
+}
+
+std::shared_ptr<RecoveryFile::Job> RecoveryFile::prepare()
+{
+    auto job = std::make_shared<Job>();
+    job->document = m_project->toXml();
+    job->target = path();
+    job->header = Header{absolute(m_project->filename()), m_now()};
+    job->unchangedHash = m_unchangedHash;
+    job->writtenHash = m_writtenHash;
+    job->targetWritten = job->target == m_written;
+    job->generation = m_generation;
+    if (makeFolder(&job->blocked) && job->target != m_lockedFile)
+        job->lock = lockFor(job->target, &job->blocked);
+    return job;
+}
+
+void RecoveryFile::perform(Job &job)
+{
+    job.hash = hashOf(job.document);
+    if (job.hash == job.unchangedHash) {
+        job.result = Job::Unchanged;
+    } else if (job.targetWritten && job.hash == job.writtenHash && QFileInfo::exists(job.target)) {
+        job.result = Job::Same;
+    } else if (!job.blocked.isEmpty()) {
+        job.error = job.blocked;
+    } else if (!ProjectFile::wellFormed(job.document)) {
+        // A copy the program could not read back must not replace one it could.
+        job.error = tr("The project could not be written as a valid project file.");
+    } else {
+        int cause = 0;
+        if (AtomicFile::write(job.target, compose(job.header, job.document), &cause, &job.error))
+            job.result = Job::Written;
+    }
+    // The document is the largest thing the window thread would otherwise free.
+    job.document.clear();
+}
+
+bool RecoveryFile::conclude(Job &job)
+{
+    if (job.generation != m_generation) {
+        // Given up or saved meanwhile: what the job wrote is no copy of anything unsaved.
+        if (job.result == Job::Written && job.target != m_written)
+            removeFile(job.target);
+        return false;
+    }
+    if (job.result == Job::Unchanged) {
         remove();
         return true;
     }
-    const QString target = path();
-    if (target == m_written && hash == m_writtenHash && QFileInfo::exists(target))
+    if (job.result == Job::Same)
         return true;
-
-    QString error;
-    bool done = false;
-    std::unique_ptr<QLockFile> lock;
-    // A copy the program could not read back must not replace one it could.
-    if (!ProjectFile::wellFormed(document)) {
-        error = tr("The project could not be written as a valid project file.");
-    } else if (makeFolder(&error)) {
-        if (target != m_lockedFile && !(lock = lockFor(target))) {
-            error = tr("Another running Scene Builder holds it.");
-        } else {
-            const Header header{absolute(m_project->filename()), m_now()};
-            done = writeTo(target, compose(header, document), &error);
-        }
-    }
-    if (!done) {
+    if (job.result == Job::Failed) {
+        const QString error = tr("Cannot write the recovery copy: %1").arg(job.error);
         qDebug().noquote()
-                << QStringLiteral("Failed to write recovery file %1: %2").arg(target, error);
+                << QStringLiteral("Failed to write recovery file %1: %2").arg(job.target, error);
         if (!m_failing)
             emit writeFailed(error);
         m_failing = true;
         return false;
     }
     // The project changed its file name since: its old copy would be offered as a second one.
-    if (!m_written.isEmpty() && m_written != target)
+    if (!m_written.isEmpty() && m_written != job.target)
         removeFile(m_written);
-    if (lock) {
-        m_lock = std::move(lock);
-        m_lockedFile = target;
+    if (job.lock) {
+        m_lock = std::move(job.lock);
+        m_lockedFile = job.target;
     }
-    m_written = target;
-    m_writtenHash = hash;
+    if (job.target != m_adopted) {
+        m_adopted.clear();
+        m_adoptedKey.clear();
+    }
+    m_written = job.target;
+    m_writtenHash = job.hash;
     m_failing = false;
-    emit written(target);
+    emit written(job.target);
     return true;
+}
+
+bool RecoveryFile::write()
+{
+    finishBackground();
+    const std::shared_ptr<Job> job = prepare();
+    perform(*job);
+    return conclude(*job);
+}
+
+void RecoveryFile::writeInBackground()
+{
+    // The one still writing is the one this interval would have written.
+    if (m_background)
+        return;
+    std::shared_ptr<Job> job = prepare();
+    m_background = job;
+    QThreadPool::globalInstance()->start([this, job] {
+        perform(*job);
+        QMetaObject::invokeMethod(
+                this,
+                [this, job] {
+                    if (m_background != job)
+                        return;
+                    m_background.reset();
+                    conclude(*job);
+                },
+                Qt::QueuedConnection);
+        job->done.release();
+    });
+}
+
+void RecoveryFile::finishBackground()
+{
+    if (!m_background)
+        return;
+    const std::shared_ptr<Job> job = std::move(m_background);
+    job->done.acquire();
+    conclude(*job);
 }
 
 bool RecoveryFile::makeFolder(QString *error)
 {
     const QString dir = folder();
-    if (QFileInfo::exists(dir))
+    const QByteArray name = QFile::encodeName(dir);
+    if (QFileInfo::exists(dir)) {
+        // Told as what it is, not as a lock another program holds.
+        if (::access(name.constData(), W_OK | X_OK) != 0) {
+            *error = QStringLiteral("%1: %2").arg(dir,
+                                                  QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        if (!QFileInfo(dir).isDir()) {
+            *error = QStringLiteral("%1: %2").arg(dir,
+                                                  QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+            return false;
+        }
         return true;
+    }
     if (!QDir().mkpath(dir)) {
         *error = tr("The folder %1 could not be made.").arg(dir);
         return false;
@@ -276,21 +480,10 @@ bool RecoveryFile::makeFolder(QString *error)
     return true;
 }
 
-bool RecoveryFile::writeTo(const QString &file, const QByteArray &bytes, QString *error)
-{
-    // The previous copy stays until this one is completely on disk.
-    QSaveFile out(file);
-    // Unbuffered, as the project file: a failure at the last flush must not pass unnoticed.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(bytes) != bytes.size()
-        || !out.commit()) {
-        *error = out.errorString();
-        return false;
-    }
-    return true;
-}
-
 void RecoveryFile::remove()
 {
+    // A copy still being written belongs to what is given up now.
+    ++m_generation;
     if (!m_written.isEmpty())
         removeFile(m_written);
     m_written.clear();
@@ -298,6 +491,8 @@ void RecoveryFile::remove()
     m_failing = false;
     m_lock.reset();
     m_lockedFile.clear();
+    m_adopted.clear();
+    m_adoptedKey.clear();
 }
 
 void RecoveryFile::forget()
@@ -323,54 +518,45 @@ void RecoveryFile::removeFile(const QString &file)
                                       .arg(file, victim.errorString());
 }
 
-bool RecoveryFile::isPending(const QString &file) const
-{
-    return m_held.contains(file)
-           || std::any_of(m_pending.cbegin(), m_pending.cend(), [&](const Pending &pending) {
-                  return pending.file == file;
-              });
-}
-
 void RecoveryFile::findPending()
 {
     m_pending.clear();
-    int unreadable = 0;
+    QStringList unusable;
     const QFileInfoList files = QDir(folder()).entryInfoList({QLatin1Char('*') + suffix},
-                                                             QDir::Files);
+                                                             QDir::Files | QDir::System
+                                                                     | QDir::Hidden);
     for (const QFileInfo &info : files) {
         const QString file = info.absoluteFilePath();
         // Another running program's copy is no crash's.
         if (file == m_written || m_held.contains(file) || ownedElsewhere(file))
             continue;
-        QFile in(file);
+        QFile in;
         Header header;
-        if (!in.open(QIODevice::ReadOnly) || !parse(in.read(headerBytes), &header, nullptr)) {
-            qDebug().noquote()
-                    << QStringLiteral("Recovery file %1 is unreadable: removed").arg(file);
-            in.close();
-            removeFile(file);
-            ++unreadable;
+        QString reason;
+        if (openRegular(file, maxCopyBytes(), &in, &reason)
+            && !parse(in.read(headerBytes), &header, nullptr))
+            reason = tr("its header is damaged");
+        in.close();
+        if (!reason.isEmpty()) {
+            keepAside(file, reason);
+            unusable << QStringLiteral("%1: %2").arg(info.fileName(), reason);
             continue;
         }
-        if (!worthAsking(header)) {
-            qDebug().noquote() << QStringLiteral("Recovery file %1 is older than %2: removed")
-                                          .arg(file, header.project);
-            removeFile(file);
-            continue;
-        }
-        m_pending.append({file, header});
+        m_pending.append({file, header, info.size()});
     }
     std::stable_sort(m_pending.begin(), m_pending.end(), [](const Pending &a, const Pending &b) {
         return a.header.written > b.header.written;
     });
     emit pendingChanged();
-    if (unreadable == 1)
+    if (unusable.size() == 1)
         emit recoveryFailed(tr("A file of unsaved changes left by an earlier run could not be "
-                               "read and was removed."));
-    else if (unreadable > 1)
+                               "used and was kept in %1: %2.")
+                                    .arg(keptFolder(), unusable.first()));
+    else if (unusable.size() > 1)
         emit recoveryFailed(tr("%1 files of unsaved changes left by an earlier run could not be "
-                               "read and were removed.")
-                                    .arg(unreadable));
+                               "used and were kept in %2:\n%3")
+                                    .arg(unusable.size())
+                                    .arg(keptFolder(), unusable.join(QLatin1Char('\n'))));
 }
 
 QString RecoveryFile::pendingName() const
@@ -396,33 +582,67 @@ QStringList RecoveryFile::pendingFiles() const
     return files;
 }
 
-bool RecoveryFile::recover()
+QVariantList RecoveryFile::pendingList() const
 {
-    if (m_pending.isEmpty())
+    QVariantList list;
+    const QLocale locale;
+    for (const Pending &pending : m_pending) {
+        const QString &project = pending.header.project;
+        QString fileTime;
+        // Saved after the copy, perhaps by another window: both times let the user choose.
+        if (!worthAsking(pending.header))
+            fileTime = locale.toString(QFileInfo(project).lastModified(), QLocale::ShortFormat);
+        list << QVariantMap{
+                {QStringLiteral("name"),
+                 project.isEmpty() ? tr("Untitled Project") : QFileInfo(project).fileName()},
+                {QStringLiteral("time"),
+                 locale.toString(pending.header.written.toLocalTime(), QLocale::ShortFormat)},
+                {QStringLiteral("size"), locale.formattedDataSize(pending.size)},
+                {QStringLiteral("fileTime"), fileTime},
+        };
+    }
+    return list;
+}
+
+bool RecoveryFile::recover(int index)
+{
+    if (index < 0 || index >= m_pending.size())
         return false;
     if (m_project->isDeploying()) {
         emit recoveryFailed(tr("Unsaved changes cannot be recovered while a deployment is "
                                "running."));
         return false;
     }
-    const Pending pending = m_pending.first();
-    const QString name = pendingName();
-    dropFirstPending();
+    const Pending pending = m_pending.at(index);
+    const QString project = pending.header.project;
+    const QString name = project.isEmpty() ? tr("Untitled Project") : QFileInfo(project).fileName();
+    // Another program started meanwhile may have recovered it already.
+    std::unique_ptr<QLockFile> lock = lockFor(pending.file);
+    if (!lock) {
+        dropPending(index);
+        emit recoveryFailed(tr("The unsaved changes of %1 are being recovered by another "
+                               "running Scene Builder.")
+                                    .arg(name));
+        return false;
+    }
 
-    QFile in(pending.file);
+    QFile in;
+    QString reason;
     QByteArray bytes;
-    if (in.open(QIODevice::ReadOnly))
-        bytes = in.read(ProjectFile::limits().fileBytes + headerBytes);
+    if (openRegular(pending.file, maxCopyBytes(), &in, &reason))
+        bytes = in.read(maxCopyBytes());
     in.close();
     Header header;
     QByteArray document;
-    if (!parse(bytes, &header, &document) || !isProjectDocument(document)) {
-        qDebug().noquote()
-                << QStringLiteral("Recovery file %1 is no project: removed").arg(pending.file);
-        removeFile(pending.file);
-        emit recoveryFailed(tr("The unsaved changes of %1 could not be recovered: their file "
-                               "is damaged. It was removed.")
-                                    .arg(name));
+    if (reason.isEmpty() && (!parse(bytes, &header, &document) || !isProjectDocument(document)))
+        reason = tr("it is damaged");
+    if (!reason.isEmpty()) {
+        dropPending(index);
+        lock.reset();
+        const QString kept = keepAside(pending.file, reason);
+        emit recoveryFailed(tr("The unsaved changes of %1 could not be recovered: %2. The file "
+                               "was kept as %3.")
+                                    .arg(name, reason, kept));
         return false;
     }
 
@@ -430,7 +650,9 @@ bool RecoveryFile::recover()
     buffer.open(QIODevice::ReadOnly);
     // The project reports why it refused the document.
     if (!m_project->loadUnder(header.project, &buffer)) {
-        removeFile(pending.file);
+        dropPending(index);
+        lock.reset();
+        keepAside(pending.file, tr("the project in it could not be loaded"));
         return false;
     }
     // The recovered state is not what the project file holds: no step may count as saved.
@@ -441,22 +663,37 @@ bool RecoveryFile::recover()
     // until its changes are saved or given up, and the next write takes its place.
     if (!m_written.isEmpty() && m_written != pending.file)
         removeFile(m_written);
-    m_lock = lockFor(pending.file);
-    m_lockedFile = m_lock ? pending.file : QString();
+    m_lock = std::move(lock);
+    m_lockedFile = pending.file;
+    m_adopted = pending.file;
+    m_adoptedKey = keyFor(header.project);
     m_written = pending.file;
     m_writtenHash.clear();
     // What the file on disk holds is not known here: every state of it is worth a copy.
     m_unchangedHash.clear();
+    // The others wait for the next start: a second Recover would replace this one unsaved.
+    for (const Pending &other : qAsConst(m_pending)) {
+        if (other.file != pending.file)
+            m_held.append(other.file);
+    }
+    m_pending.clear();
+    emit pendingChanged();
     schedule();
     return true;
 }
 
-void RecoveryFile::discard()
+void RecoveryFile::discard(int index)
 {
-    if (m_pending.isEmpty())
+    if (index < 0 || index >= m_pending.size())
         return;
-    const QString file = m_pending.first().file;
-    dropFirstPending();
+    const QString file = m_pending.at(index).file;
+    dropPending(index);
+    // Recovered by another program started meanwhile: its unsaved project now.
+    if (ownedElsewhere(file)) {
+        emit recoveryFailed(tr("These unsaved changes are being recovered by another running "
+                               "Scene Builder and were left to it."));
+        return;
+    }
     removeFile(file);
 }
 
@@ -464,12 +701,14 @@ void RecoveryFile::postpone()
 {
     if (m_pending.isEmpty())
         return;
-    m_held.append(m_pending.first().file);
-    dropFirstPending();
+    for (const Pending &pending : qAsConst(m_pending))
+        m_held.append(pending.file);
+    m_pending.clear();
+    emit pendingChanged();
 }
 
-void RecoveryFile::dropFirstPending()
+void RecoveryFile::dropPending(int index)
 {
-    m_pending.removeFirst();
+    m_pending.removeAt(index);
     emit pendingChanged();
 }

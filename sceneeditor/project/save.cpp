@@ -1,10 +1,10 @@
+#include "atomicfile.h"
 #include "project.h"
 #include "projectfile.h"
 
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
 
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -124,37 +124,17 @@ bool Project::save(QString *error)
         return false;
     }
 
-    // The old file is replaced only once the new one is completely on disk.
-    QSaveFile file(m_filename);
-    // Qt often reports a full disk as "Unknown error": the cause is read from errno at once.
-    const auto reason = [&file](int error) {
-        return error == ENOSPC || error == EDQUOT ? tr("The disk is full.") : file.errorString();
-    };
     if (m_filename.isEmpty()) {
         qDebug("Failed to save file");
         *error = tr("The project has no file name.");
         return false;
     }
-    errno = 0;
-    // Unbuffered: a write that fails only when a buffer is flushed at commit goes unnoticed by
-    // QSaveFile, which then puts the short file in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int cause = errno;
+    // The old file is replaced only once the new one is completely on disk.
+    int cause = 0;
+    QString reason;
+    if (!AtomicFile::write(m_filename, document, &cause, &reason)) {
         qDebug("Failed to save file");
-        *error = tr("Could not write %1: %2").arg(m_filename, reason(cause));
-        return false;
-    }
-    errno = 0;
-    bool written = file.write(document) == document.size();
-    int cause = errno;
-    if (written) {
-        errno = 0;
-        written = file.commit();
-        cause = errno;
-    }
-    if (!written) {
-        qDebug("Failed to save file");
-        *error = tr("Could not write %1: %2").arg(m_filename, reason(cause));
+        *error = tr("Could not write %1: %2").arg(m_filename, reason);
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # A crash of the real program under Xvfb, driven with real input: an edit reaches the recovery
 # copy within the (shortened) interval, survives SIGKILL, and the next start offers it. Recover
-# brings the edit back, Discard removes the copy, a clean exit leaves none.
+# brings the edit back, Discard removes the copy, a clean exit leaves none, and a second window
+# never touches the copy of a first one that crashed.
 set -u
 program=$(realpath "$1")
 work=$(mktemp -d)
@@ -132,6 +133,42 @@ wait_for 100 exited || fail "the program did not exit"
 wait "$app_pid" 2>/dev/null
 [ "$(copy_count)" = 0 ] || fail "a clean exit left a copy"
 echo "ok: clean exit"
+
+# Two windows on the same project, the first crashes: the second keeps writing and saving its
+# own copy and never touches the crashed one's, which the next start offers.
+start "$show"
+first_pid=$app_pid
+add_comment
+wait_for 100 copy_holds "Enter comment" || fail "no recovery copy of the first window's edit"
+first_copy=$(find "$copies" -name '*.recovery')
+(cd "$work" && exec "$program" -qwindowgeometry 1280x900+0+0 "$show") &
+app_pid=$!
+window_count() { xdotool search --onlyvisible --name "^Zantiro Scene Builder - " 2>/dev/null | wc -l; }
+wait_for 300 eval '[ "$(window_count)" = 2 ]' || fail "no second window appeared"
+sleep 0.5
+add_comment
+wait_for 100 eval '[ "$(copy_count)" = 2 ]' || fail "the second window kept no copy of its own"
+kill -9 "$first_pid"
+wait "$first_pid" 2>/dev/null
+cp "$first_copy" "$work/first.copy"
+second_copy() { find "$copies" -name '*.recovery' ! -path "$first_copy"; }
+comments() { grep -o "Enter comment" "$(second_copy)" | wc -l; }
+before=$(comments)
+add_comment
+wait_for 100 eval '[ "$(comments)" = $((before + 1)) ]' \
+    || fail "the second window's copy did not follow its edits"
+cmp -s "$first_copy" "$work/first.copy" || fail "the second window wrote the crashed one's copy"
+main=$(visible_window "^Zantiro Scene Builder - ")
+type_into "$main" ctrl+s
+wait_for 50 eval '[ "$(copy_count)" = 1 ]' || fail "saving in the second window kept its copy"
+cmp -s "$first_copy" "$work/first.copy" || fail "saving in the second window took the crashed one's copy"
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null
+start
+wait_for 100 has_window "^Recover Unsaved Changes" || fail "the crashed window's copy was not offered"
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null
+echo "ok: a second window leaves a crashed one's copy alone"
 
 if grep -E "^(Warning|Critical)" "$work/debugLog.txt" | grep -qiE "qml|\.js"; then
     fail "QML warnings in the log"

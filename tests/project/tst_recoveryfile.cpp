@@ -1,4 +1,6 @@
 #include "controller/pluginloader.h"
+#include "project/atomicfile.h"
+#include "project/projectfile.h"
 #include "project/recoveryfile.h"
 #include "projectfiletest.h"
 #include "projectfixture.h"
@@ -6,15 +8,23 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -43,6 +53,21 @@ bool setModified(const QString &path, const QDateTime &time)
     QFile file(path);
     return file.open(QIODevice::ReadWrite)
            && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+// The thread a recovery copy was synced on; the sync waits for the gate.
+std::atomic<QThread *> s_syncThread{nullptr};
+QSemaphore s_syncGate;
+QSemaphore s_syncEntered;
+
+int gatedSync(int fd)
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return ::fdatasync(fd);
+    s_syncThread = QThread::currentThread();
+    s_syncEntered.release();
+    s_syncGate.acquire();
+    return ::fdatasync(fd);
 }
 
 } // namespace
@@ -104,6 +129,40 @@ private slots:
         QCOMPARE(written.count(), writes);
     }
 
+    // The interval's copy is synced off the window's thread, and one still being written when
+    // the changes are saved is not left behind.
+    void theIntervalsCopyIsWrittenOffTheWindowThread()
+    {
+        const AtomicFile::SystemCalls real = AtomicFile::calls();
+        const auto restore = qScopeGuard([real] { AtomicFile::calls() = real; });
+        AtomicFile::calls().sync = &gatedSync;
+        s_syncThread = nullptr;
+        s_syncGate.release(1);
+        Project *project = Project::instance();
+        recovery()->setInterval(1);
+        recovery()->setEnabled(true);
+        QSignalSpy written(recovery(), &RecoveryFile::written);
+        project->addTimeline();
+        QTRY_COMPARE(written.count(), 1);
+        QVERIFY(s_syncThread != nullptr);
+        QVERIFY(s_syncThread != QThread::currentThread());
+        const QString path = recovery()->path();
+        QVERIFY(QFileInfo::exists(path));
+
+        // The next copy is held in its sync while the project is saved.
+        s_syncEntered.tryAcquire(s_syncEntered.available());
+        project->timelineList().first()->setName(QStringLiteral("Held"));
+        QTRY_VERIFY(s_syncEntered.available() > 0);
+        project->setLocalFilename(m_dir->filePath(QStringLiteral("saved.zpr")));
+        project->saveProject();
+        QVERIFY(!project->saveDirty());
+        s_syncGate.release(100);
+        recovery()->finishBackground();
+        QCoreApplication::processEvents();
+        QCOMPARE(QDir(m_folder).entryList({"*.recovery"}, QDir::Files), QStringList());
+        QCOMPARE(written.count(), 1);
+    }
+
     void holdsTheDocumentAndWhomItBelongsTo()
     {
         Project *project = Project::instance();
@@ -116,7 +175,7 @@ private slots:
         const QString path = recovery()->path();
         QCOMPARE(QFileInfo(path).dir().absolutePath(), QDir(m_folder).absolutePath());
         QVERIFY(QFileInfo(path).fileName().contains(
-                QRegularExpression("^[0-9a-f]{32}\\.recovery$")));
+                QRegularExpression("^[0-9a-f]{32}-[0-9]+-[0-9a-f]{8}\\.recovery$")));
         RecoveryFile::Header header;
         QByteArray document;
         QVERIFY(RecoveryFile::parse(readFile(path), &header, &document));
@@ -298,46 +357,51 @@ private slots:
         }
     }
 
-    // Which copies a start offers: those with changes their project file lacks.
-    void aStartOffersWhatTheFileLacks_data()
+    // A start offers every copy, also one older than its project file (which another window
+    // may have saved without these changes): then with the file's time too.
+    void aStartOffersEveryCopyWithBothTimes_data()
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<int>("fileAge"); // seconds before the copy; 0: no file
-        QTest::addColumn<bool>("asked");
-        QTest::newRow("unsaved project") << QString() << 0 << true;
-        QTest::newRow("project file older") << "show.zpr" << 3600 << true;
-        QTest::newRow("project file newer") << "show.zpr" << -3600 << false;
-        QTest::newRow("project file written at the same time") << "show.zpr" << 0 << false;
-        QTest::newRow("project file missing") << "gone.zpr" << 0 << true;
+        QTest::addColumn<bool>("fileNewer");
+        QTest::newRow("unsaved project") << QString() << 0 << false;
+        QTest::newRow("project file older") << "show.zpr" << 3600 << false;
+        QTest::newRow("project file newer") << "show.zpr" << -3600 << true;
+        QTest::newRow("project file written at the same time") << "show.zpr" << 0 << true;
+        QTest::newRow("project file missing") << "gone.zpr" << 0 << false;
     }
-    void aStartOffersWhatTheFileLacks()
+    void aStartOffersEveryCopyWithBothTimes()
     {
         QFETCH(QString, project);
         QFETCH(int, fileAge);
-        QFETCH(bool, asked);
+        QFETCH(bool, fileNewer);
         const QString show = project.isEmpty() ? QString() : m_dir->filePath(project);
         if (project == QLatin1String("show.zpr")) {
             QVERIFY(writeFile(show, "<Project/>"));
             QVERIFY(setModified(show, writtenAt.addSecs(-fileAge)));
         }
         const RecoveryFile::Header header{show, writtenAt};
-        QCOMPARE(RecoveryFile::worthAsking(header), asked);
+        QCOMPARE(RecoveryFile::worthAsking(header), !fileNewer);
 
         const QString path = placeCopy(header, "<Project/>");
-        ProjectFileLog captured;
         QSignalSpy pending(recovery(), &RecoveryFile::pendingChanged);
         recovery()->findPending();
         QCOMPARE(pending.count(), 1);
-        QCOMPARE(recovery()->hasPending(), asked);
-        QCOMPARE(QFileInfo::exists(path), asked);
-        if (asked) {
-            QCOMPARE(recovery()->pendingName(),
-                     project.isEmpty() ? QStringLiteral("Untitled Project") : project);
-            QCOMPARE(recovery()->pendingTimeText(),
-                     QLocale().toString(writtenAt.toLocalTime(), QLocale::ShortFormat));
-        } else {
-            QCOMPARE(captured.textsFrom(QStringLiteral("project/recoveryfile.cpp")).size(), 1);
-        }
+        QVERIFY(recovery()->hasPending());
+        QVERIFY(QFileInfo::exists(path));
+        const QLocale locale;
+        const QString name = project.isEmpty() ? QStringLiteral("Untitled Project") : project;
+        QCOMPARE(recovery()->pendingName(), name);
+        QCOMPARE(recovery()->pendingTimeText(),
+                 locale.toString(writtenAt.toLocalTime(), QLocale::ShortFormat));
+        const QVariantMap entry = recovery()->pendingList().value(0).toMap();
+        QCOMPARE(entry.value("name").toString(), name);
+        QCOMPARE(entry.value("time").toString(), recovery()->pendingTimeText());
+        QCOMPARE(entry.value("size").toString(), locale.formattedDataSize(QFileInfo(path).size()));
+        QCOMPARE(entry.value("fileTime").toString(),
+                 fileNewer ? locale.toString(writtenAt.addSecs(-fileAge).toLocalTime(),
+                                             QLocale::ShortFormat)
+                           : QString());
     }
 
     void recoverLoadsTheChangesUnderTheirFileAndUnsaved()
@@ -399,21 +463,119 @@ private slots:
         recovery()->findPending();
         QCOMPARE(recovery()->pendingFiles(), (QStringList{newest, middle, older}));
         QCOMPARE(recovery()->pendingName(), QStringLiteral("a.zpr"));
+        QCOMPARE(recovery()->pendingList().size(), 3);
 
         QSignalSpy pending(recovery(), &RecoveryFile::pendingChanged);
-        recovery()->discard();
+        recovery()->discard(0);
         QVERIFY(!QFileInfo::exists(newest));
         QCOMPARE(recovery()->pendingName(), QStringLiteral("b.zpr"));
-        // Put off: kept on disk, and this run's own copy of that project goes elsewhere.
+        // Put off: all kept on disk, and this run's own copy of that project goes elsewhere.
         recovery()->postpone();
-        QVERIFY(QFileInfo::exists(middle));
+        QVERIFY(!recovery()->hasPending());
+        QCOMPARE(pending.count(), 2);
         Project::instance()->setLocalFilename(m_dir->filePath(QStringLiteral("b.zpr")));
         QVERIFY(recovery()->path() != middle);
-        QCOMPARE(recovery()->pendingName(), QStringLiteral("Untitled Project"));
-        recovery()->discard();
+        recovery()->findPending();
         QVERIFY(!recovery()->hasPending());
-        QCOMPARE(pending.count(), 3);
-        QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList{QFileInfo(middle).fileName()});
+        QCOMPARE(QDir(m_folder).entryList({"*.recovery"}, QDir::Files),
+                 (QStringList{QFileInfo(middle).fileName(), QFileInfo(older).fileName()}));
+    }
+
+    // The recovered project stays until the user saves or discards it: the other copies wait
+    // for the next start, whatever this run writes meanwhile.
+    void recoveringOneKeepsTheOthersForTheNextStart()
+    {
+        const QString first = placeCopy({m_dir->filePath(QStringLiteral("a.zpr")), writtenAt},
+                                        "<Project><Timelines><Timeline Name=\"A\"/></Timelines>"
+                                        "</Project>");
+        const QString second = placeCopy({QString(), writtenAt.addSecs(-30)},
+                                         "<Project><Timelines><Timeline Name=\"B\"/></Timelines>"
+                                         "</Project>");
+        const QByteArray secondBytes = readFile(second);
+        recovery()->findPending();
+        QCOMPARE(recovery()->pendingFiles(), (QStringList{first, second}));
+        QVERIFY(recovery()->recover(1));
+        QVERIFY(!recovery()->hasPending());
+        QCOMPARE(Project::instance()->timelineList().first()->name(), QStringLiteral("B"));
+        Project::instance()->addTimeline();
+        QVERIFY(recovery()->write());
+        QCOMPARE(recovery()->path(), second);
+        recovery()->findPending();
+        QVERIFY(!recovery()->hasPending());
+        QVERIFY(QFileInfo::exists(first));
+        QVERIFY(!recovery()->recover(0));
+        QCOMPARE(Project::instance()->timelineList().first()->name(), QStringLiteral("B"));
+        QVERIFY(readFile(second) != secondBytes);
+    }
+
+    // Two programs starting at once: the copy one of them recovers is neither recovered nor
+    // discarded by the other.
+    void aCopyAnotherProgramRecoversIsLeftToIt_data()
+    {
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("recover") << false;
+        QTest::newRow("discard") << true;
+    }
+    void aCopyAnotherProgramRecoversIsLeftToIt()
+    {
+        QFETCH(bool, discard);
+        const QString copy = placeCopy({QString(), writtenAt}, "<Project/>");
+        const QByteArray before = Project::instance()->toXml();
+        recovery()->findPending();
+        QLockFile other(copy + ".lock");
+        QVERIFY(other.tryLock(0));
+        QSignalSpy failed(recovery(), &RecoveryFile::recoveryFailed);
+        if (discard)
+            recovery()->discard();
+        else
+            QVERIFY(!recovery()->recover());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(failed.at(0).at(0).toString().contains("another running Scene Builder"));
+        QVERIFY(!recovery()->hasPending());
+        QCOMPARE(Project::instance()->toXml(), before);
+        QVERIFY(QFileInfo::exists(copy));
+    }
+
+    // The other program crashes while this one edits: this one never writes, takes or removes
+    // the crashed one's copy, and the next start offers it.
+    void theSurvivorLeavesTheCrashedProgramsCopyAlone()
+    {
+        Project *project = Project::instance();
+        project->addTimeline();
+        QProcess crashing;
+        crashing.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--crashing-run"), m_folder});
+        QVERIFY(crashing.waitForFinished(30000));
+        QCOMPARE(crashing.exitStatus(), QProcess::CrashExit);
+        const QString theirs = QString::fromUtf8(crashing.readAllStandardOutput().trimmed());
+        const QByteArray left = readFile(theirs);
+        QVERIFY(left.contains("Theirs"));
+        QVERIFY(theirs != recovery()->path());
+
+        for (int edit = 0; edit < 3; ++edit) {
+            project->timelineList().first()->setName(QStringLiteral("Ours %1").arg(edit));
+            QVERIFY(recovery()->write());
+            QCOMPARE(readFile(theirs), left);
+        }
+        project->setLocalFilename(m_dir->filePath(QStringLiteral("ours.zpr")));
+        QVERIFY(recovery()->write());
+        project->saveProject();
+        QCOMPARE(readFile(theirs), left);
+        recovery()->findPending();
+        QCOMPARE(recovery()->pendingFiles(), QStringList{theirs});
+    }
+
+    // A folder this run cannot write into is named as the reason, not a lock of another run.
+    void anUnwritableFolderIsTheReasonGiven()
+    {
+        QVERIFY(writeFile(m_dir->filePath(QStringLiteral("data")), "a file, not a folder"));
+        QSignalSpy failed(recovery(), &RecoveryFile::writeFailed);
+        Project::instance()->addTimeline();
+        QVERIFY(!recovery()->write());
+        QCOMPARE(failed.count(), 1);
+        const QString reason = failed.at(0).at(0).toString();
+        QVERIFY2(reason.startsWith("Cannot write the recovery copy: "), qPrintable(reason));
+        QVERIFY2(!reason.contains("Another running"), qPrintable(reason));
     }
 
     // A second program running meanwhile, with its own unsaved project: its live copy is no
@@ -441,34 +603,63 @@ private slots:
         QCOMPARE(recovery()->pendingFiles(), QStringList{theirs});
     }
 
-    // An unreadable copy is told to the user once and removed.
-    void anUnreadableCopyIsReportedOnceAndRemoved_data()
+    // A copy that cannot be used is told to the user once and kept aside with why, never
+    // opened when it is no regular file.
+    void anUnusableCopyIsReportedOnceAndKeptAside_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QString>("reason");
         const QByteArray time = writtenAt.toString(Qt::ISODateWithMs).toLatin1();
-        QTest::newRow("no header") << QByteArray("<Project/>") << true;
-        QTest::newRow("empty") << QByteArray() << true;
-        QTest::newRow("no time") << QByteArray("ZantiroRecovery 1\nproject=\n\n<Project/>") << true;
+        const QByteArray good = "ZantiroRecovery 1\nproject=\nwritten=" + time + "\n\n";
+        QTest::newRow("no header") << QByteArray("<Project/>") << "file" << true << "header";
+        QTest::newRow("empty") << QByteArray() << "file" << true << "header";
+        QTest::newRow("no time") << QByteArray("ZantiroRecovery 1\nproject=\n\n<Project/>")
+                                 << "file" << true << "header";
         QTest::newRow("relative project path")
                 << "ZantiroRecovery 1\nproject=..%2Fshow.zpr\nwritten=" + time + "\n\n<Project/>"
-                << true;
-        QTest::newRow("not a project")
-                << "ZantiroRecovery 1\nproject=\nwritten=" + time + "\n\n<html/>" << false;
-        QTest::newRow("cut off") << "ZantiroRecovery 1\nproject=\nwritten=" + time
-                                            + "\n\n<Project><Timelines>"
-                                 << false;
+                << "file" << true << "header";
+        QTest::newRow("not a project") << good + "<html/>"
+                                       << "file" << false << "damaged";
+        QTest::newRow("cut off") << good + "<Project><Timelines>"
+                                 << "file" << false << "damaged";
+        QTest::newRow("larger than a project may be")
+                << good + "<Project>" + QByteArray(80 * 1024, ' ') + "</Project>"
+                << "file" << true << "larger";
+        QTest::newRow("a FIFO") << QByteArray() << "fifo" << true << "not a regular file";
+        QTest::newRow("a link to a FIFO") << QByteArray() << "link" << true << "not a regular file";
+        QTest::newRow("a link to a device")
+                << QByteArray() << "device" << true << "not a regular file";
+        QTest::newRow("a link to nothing") << QByteArray() << "dangling" << true << "No such file";
     }
-    void anUnreadableCopyIsReportedOnceAndRemoved()
+    void anUnusableCopyIsReportedOnceAndKeptAside()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, kind);
         QFETCH(bool, atStart);
+        QFETCH(QString, reason);
         Project *project = Project::instance();
         project->addTimeline();
         const QByteArray before = project->toXml();
         QVERIFY(QDir().mkpath(m_folder));
         const QString path = QDir(m_folder).filePath(QStringLiteral("untitled.recovery"));
-        QVERIFY(writeFile(path, bytes));
+        const QString fifo = m_dir->filePath(QStringLiteral("fifo"));
+        if (kind == QLatin1String("file"))
+            QVERIFY(writeFile(path, bytes));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("link"))
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0
+                    && QFile::link(fifo, path));
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("nothing")), path));
+        ProjectFile::Limits &limits = ProjectFile::limits();
+        const ProjectFile::Limits saved = limits;
+        limits.fileBytes = 1024;
+        const auto restore = qScopeGuard([&] { limits = saved; });
 
         QSignalSpy failed(recovery(), &RecoveryFile::recoveryFailed);
         recovery()->findPending();
@@ -476,14 +667,21 @@ private slots:
         if (!atStart)
             QVERIFY(!recovery()->recover());
         QCOMPARE(failed.count(), 1);
-        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY2(failed.at(0).at(0).toString().contains(reason),
+                 qPrintable(failed.at(0).at(0).toString()));
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+        const QString kept = QDir(recovery()->keptFolder()).filePath("untitled.recovery");
+        QVERIFY(QFileInfo::exists(kept) || QFileInfo(kept).isSymLink());
+        if (kind == QLatin1String("file"))
+            QCOMPARE(readFile(kept), bytes);
+        QVERIFY(readFile(kept + ".txt").contains(reason.toUtf8()));
         QCOMPARE(project->toXml(), before);
         QCOMPARE(project->filename(), QString());
         recovery()->findPending();
         QCOMPARE(failed.count(), 1);
     }
 
-    void severalUnreadableCopiesMakeOneReport()
+    void severalUnusableCopiesMakeOneReport()
     {
         QVERIFY(QDir().mkpath(m_folder));
         for (const char *name : {"a.recovery", "b.recovery", "c.recovery"})
@@ -493,6 +691,8 @@ private slots:
         QCOMPARE(failed.count(), 1);
         QVERIFY(failed.at(0).at(0).toString().startsWith(QLatin1String("3 files")));
         QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(recovery()->keptFolder()).entryList({"*.recovery"}, QDir::Files),
+                 (QStringList{"a.recovery", "b.recovery", "c.recovery"}));
     }
 
     void theIntervalComesFromTheEnvironment_data()
@@ -534,5 +734,35 @@ private:
     QString m_folder;
 };
 
-QTEST_GUILESS_MAIN(TestRecoveryFile)
+namespace {
+
+// A second program on an unsaved project of its own, which writes its copy and crashes. Prints
+// where its copy went.
+int crashingRun(const QString &folder)
+{
+    PluginLoader::setPluginFolder(QStringLiteral("/nonexistent/controllerPlugins"));
+    Project *project = Project::instance();
+    RecoveryFile *recovery = project->recovery();
+    recovery->setFolder(folder);
+    recovery->markUnchanged();
+    project->addTimeline();
+    project->timelineList().first()->setName(QStringLiteral("Theirs"));
+    if (!recovery->write())
+        return 1;
+    std::printf("%s\n", qPrintable(recovery->path()));
+    std::fflush(stdout);
+    std::raise(SIGKILL);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "--crashing-run") == 0)
+        return crashingRun(QFile::decodeName(argv[2]));
+    TestRecoveryFile test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_recoveryfile.moc"

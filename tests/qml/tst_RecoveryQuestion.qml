@@ -116,7 +116,7 @@ Item {
             leaveCopy("new.recovery", "newer.zpr", now, "Newer");
             ProjectModel.recovery.findPending();
             tryCompare(item("RecoveryQuestion"), "shown", true);
-            verify(question().question.indexOf("newer.zpr") >= 0);
+            verify(rowText(0, "RecoveryCopyText").text.indexOf("newer.zpr") === 0);
             mouseClick(button("DiscardButton"));
             tryCompare(item("RecoveryQuestion"), "shown", true);
             verify(question().question.indexOf("Untitled Project") >= 0);
@@ -127,15 +127,71 @@ Item {
             compare(TestSupport.readFile("new.recovery"), "");
         }
 
+        function copyRow(index) {
+            var row = findChild(question().contentItem, "RecoveryCopy" + index);
+            verify(row !== null, "no row " + index);
+            return row;
+        }
+
+        function rowText(index, name) {
+            return findChild(copyRow(index), name);
+        }
+
+        // Each copy is named with its time and size; one is recovered, the others stay on disk
+        // and are not asked about again in this run.
+        function test_severalAreNamedAndOneIsRecovered() {
+            var now = new Date();
+            leaveCopy("first.recovery", "first.zpr", now, "First");
+            leaveCopy("second.recovery", "", new Date(now.getTime() - 60000), "Second");
+            ProjectModel.recovery.findPending();
+            tryCompare(item("RecoveryQuestion"), "shown", true);
+            verify(question().question.indexOf("Unsaved changes of 2 projects") >= 0,
+                   question().question);
+            var copies = ProjectModel.recovery.pendingList;
+            compare(findChild(question().contentItem, "RecoveryCopyList").count, 2);
+            compare(rowText(0, "RecoveryCopyText").text,
+                    "first.zpr \u2014 " + copies[0].time + ", " + copies[0].size);
+            compare(rowText(1, "RecoveryCopyText").text,
+                    "Untitled Project \u2014 " + copies[1].time + ", " + copies[1].size);
+            verify(copies[1].size.length > 0);
+
+            mouseClick(copyRow(1));
+            compare(question().selected, 1);
+            mouseClick(button("RecoverButton"));
+            tryCompare(item("RecoveryQuestion"), "shown", false);
+            compare(ProjectModel.timelines[0].name, "Second");
+            verify(!ProjectModel.recovery.hasPending);
+            verify(TestSupport.readFile("first.recovery") !== "");
+            ProjectModel.recovery.findPending();
+            verify(!ProjectModel.recovery.hasPending);
+            wait(0);
+            verify(!item("RecoveryQuestion").shown);
+        }
+
+        // A copy older than its project file is still offered, with both times.
+        function test_aCopyOlderThanItsFileShowsBothTimes() {
+            leaveCopy("older.recovery", "saved.zpr", new Date(new Date().getTime() - 3600000),
+                      "Older");
+            TestSupport.writeFile("saved.zpr", "<Project/>");
+            ProjectModel.recovery.findPending();
+            tryCompare(item("RecoveryQuestion"), "shown", true);
+            var later = rowText(0, "RecoveryCopyLater");
+            verify(later.visible);
+            compare(later.text, "The project file was saved later, at "
+                    + ProjectModel.recovery.pendingList[0].fileTime + ".");
+            mouseClick(button("DiscardButton"));
+            tryCompare(item("RecoveryQuestion"), "shown", false);
+        }
+
         // A copy that could not be written is told without a box to answer.
         function test_aFailedCopyIsToldQuietly() {
-            ProjectModel.recovery.writeFailed("The disk is full.");
+            ProjectModel.recovery.writeFailed("Cannot write the recovery copy: The disk is full.");
             tryCompare(item("QuietNotice"), "visible", true);
-            verify(item("QuietNoticeText").text.indexOf("The disk is full.") >= 0);
+            compare(item("QuietNoticeText").text, "Cannot write the recovery copy: The disk is full.");
             verify(!item("ErrorBox").shown);
         }
 
-        function test_aDamagedCopyIsReported() {
+        function test_aDamagedCopyIsReportedAndKept() {
             TestSupport.writeFile("bad.recovery", "ZantiroRecovery 1\nproject=\nwritten="
                                   + new Date().toISOString() + "\n\n<Project><Timel");
             ProjectModel.recovery.findPending();
@@ -144,6 +200,7 @@ Item {
             tryCompare(item("ErrorBox"), "shown", true);
             compare(item("ErrorBox").item.title, "Recovery Failed");
             compare(TestSupport.readFile("bad.recovery"), "");
+            verify(TestSupport.readFile("kept/bad.recovery") !== "");
             compare(ProjectModel.timelines[0].name, "Timeline 1");
         }
     }

@@ -350,7 +350,8 @@ Item {
         }
         function onRecoveryFailed(reason) { root.showError(qsTr("Recovery Failed"), reason); }
         function onWriteFailed(reason) {
-            notice.show(qsTr("Unsaved changes could not be kept against a crash: %1").arg(reason));
+            // The reason begins with "Cannot write the recovery copy:".
+            notice.show(reason);
         }
     }
 

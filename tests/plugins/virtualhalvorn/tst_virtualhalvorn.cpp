@@ -30,6 +30,10 @@
 #include <algorithm>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 using Halvorn::Emulator;
 
@@ -427,7 +431,93 @@ private slots:
         QTRY_COMPARE(project->state(), Project::READY);
         QCOMPARE(project->deployResult(), Project::DEPLOY_FAILED);
         QCOMPARE(failed.count(), 1);
+        // Why, not that the controller went away.
+        QVERIFY2(project->deployMessage().startsWith("The controller could not keep the scene. "
+                                                     "Cannot create the folder of "),
+                 qPrintable(project->deployMessage()));
+        QVERIFY2(project->deployMessage().contains(blocked
+                                                   + "/sceneeditor/virtual-halvorn.memory: "),
+                 qPrintable(project->deployMessage()));
         QVERIFY(project->deployDirty());
+    }
+
+    // A store that is no regular file, or larger than any controller memory, is never opened
+    // or read: a FIFO would block the start, a device never end.
+    void aStoreThatIsNoRegularFileOrTooLargeIsRefusedUnopened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("a FIFO") << "fifo"
+                                << "is not a regular file";
+        QTest::newRow("a link to a FIFO") << "link"
+                                          << "is not a regular file";
+        QTest::newRow("a link to a device") << "device"
+                                            << "is not a regular file";
+        QTest::newRow("a sparse 1 GiB file") << "large"
+                                             << "is larger than a controller's memory";
+        QTest::newRow("missing") << "missing"
+                                 << "";
+    }
+    void aStoreThatIsNoRegularFileOrTooLargeIsRefusedUnopened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        const QString store = m_dir.filePath(QStringLiteral("store/virtual-halvorn.memory"));
+        const QString fifo = m_dir.filePath(QStringLiteral("store/fifo"));
+        QVERIFY(QDir().mkpath(QFileInfo(store).path()));
+        const auto removeAll = qScopeGuard([&] {
+            QFile::remove(store);
+            QFile::remove(fifo);
+        });
+        const QByteArray name = QFile::encodeName(store);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == QLatin1String("link")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            QVERIFY(QFile::link(fifo, store));
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), store));
+        } else if (kind == QLatin1String("large")) {
+            QFile large(store);
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(qint64(1) << 30));
+        }
+        std::string said;
+        const Halvorn::ControllerMemory memory = MemoryFile(name.toStdString()).load(&said);
+        QVERIFY(memory.cells.empty() && memory.eventStream.empty() && memory.audioFiles.empty());
+        QCOMPARE(QString::fromStdString(said),
+                 problem.isEmpty() ? QString()
+                                   : store + " " + problem + ": the controller starts empty");
+
+        // Where a store goes anyway, the next deployment puts a good one.
+        Halvorn::ControllerMemory stored;
+        stored.cells[7] = 42;
+        std::string error;
+        QVERIFY(MemoryFile(name.toStdString()).save(stored, &error));
+        QCOMPARE(MemoryFile(name.toStdString()).load().cells, stored.cells);
+    }
+
+    // What a store killed before its rename left goes with the next store, and nothing else.
+    void theNextStoreRemovesWhatAKilledOneLeft()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("leftovers"));
+        QVERIFY(QDir().mkpath(folder));
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const QString killed = QStringLiteral(".halvorn.memory.%1.saving").arg(child);
+        const QString running = QStringLiteral(".halvorn.memory.%1.saving").arg(::getppid());
+        const QString other = QStringLiteral(".other.memory.%1.saving").arg(child);
+        for (const QString &file : {killed, running, other}) {
+            QFile left(QDir(folder).filePath(file));
+            QVERIFY(left.open(QIODevice::WriteOnly));
+        }
+        std::string error;
+        QVERIFY(MemoryFile(QDir(folder).filePath("halvorn.memory").toStdString())
+                        .save(Halvorn::ControllerMemory(), &error));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{running, other, "halvorn.memory"}));
     }
 
     // Last: the command loads the project anew from its file.
