@@ -1,5 +1,6 @@
 #include "comment.h"
 
+#include "limitcheck.h"
 #include "project.h"
 #include "projectfile.h"
 #include "undo/undohistory.h"
@@ -15,6 +16,20 @@ Comment::Comment(QObject *parent)
 }
 
 void Comment::setText(const QString &text)
+{
+    const QString refusal = LimitCheck::commentText(text.size());
+    if (!refusal.isEmpty()) {
+        Project::instance()->refuseEdit(refusal);
+        bool cut = false;
+        applyText(ProjectFile::cutText(QStringRef(&text),
+                                       ProjectLimits::current().commentLength,
+                                       &cut));
+        return;
+    }
+    applyText(text);
+}
+
+void Comment::applyText(const QString &text)
 {
     const UndoScope step(QStringLiteral("Edit Comment"));
     const QString before = m_text;
@@ -72,7 +87,7 @@ void Comment::readXml(QXmlStreamReader &reader)
         if (name == QLatin1String("Text")) {
             const int limit = ProjectFile::limits().commentLength;
             bool cut = false;
-            setText(ProjectFile::cutText(reader.text(), limit, &cut));
+            applyText(ProjectFile::cutText(reader.text(), limit, &cut));
             if (cut)
                 ProjectFile::reportCut(
                         QStringLiteral("a comment of more than %1 characters").arg(limit));

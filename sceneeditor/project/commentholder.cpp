@@ -1,6 +1,7 @@
 #include "commentholder.h"
 
 #include "comment.h"
+#include "limitcheck.h"
 #include "project.h"
 #include "projectfile.h"
 #include "undo/undohistory.h"
@@ -28,6 +29,11 @@ QList<QObject *> CommentHolder::comments() const
 
 void CommentHolder::addComment(int x, int y)
 {
+    const QString refusal = LimitCheck::addingComment(*this);
+    if (!refusal.isEmpty()) {
+        Project::instance()->refuseEdit(refusal);
+        return;
+    }
     const UndoScope step(QStringLiteral("Add Comment"));
     auto *comment = new Comment(this);
     comment->markFresh();

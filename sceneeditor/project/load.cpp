@@ -4,6 +4,7 @@
 #include "controller/pluginloader.h"
 #include "outputs/slicedoutput.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,9 @@ struct LoadState
     bool active = false;
     qint64 slicesUsed = 0;
     std::map<ProjectFile::Complaint, int> complaints;
+    // What the file held beyond the limits, as the user is told.
+    QStringList cuts;
+    int cutsLeftOut = 0;
     // Kinds in the order they first overflowed, for the closing lines.
     QList<ProjectFile::Complaint> overflowed;
 };
@@ -176,12 +180,6 @@ QTextCodec *foreignCodec(const QByteArray &document)
 
 } // namespace
 
-ProjectFile::Limits &ProjectFile::limits()
-{
-    static Limits limits;
-    return limits;
-}
-
 void ProjectFile::beginLoad()
 {
     loadState() = LoadState();
@@ -324,8 +322,21 @@ void ProjectFile::appendSlices(const QStringRef &text, int limit, SliceRow *row,
     readList(text, limit, cut, [row](int value) { row->append(value, value != 0); });
 }
 
+QStringList ProjectFile::cuts()
+{
+    QStringList cuts = loadState().cuts;
+    if (loadState().cutsLeftOut > 0)
+        cuts << QStringLiteral("%1 more parts").arg(loadState().cutsLeftOut);
+    return cuts;
+}
+
 void ProjectFile::reportCut(const QString &what)
 {
+    LoadState &state = loadState();
+    if (state.cuts.size() < limits().complaintsPerKind)
+        state.cuts << what;
+    else
+        ++state.cutsLeftOut;
     if (!mayComplain(Complaint::Cut))
         return;
     qDebug().noquote() << QStringLiteral("Project file cut to what the program can hold: ") + what;
@@ -446,12 +457,18 @@ bool Project::load(QIODevice &device)
     if (!problem.isEmpty())
         return refuse(problem);
 
-    // Text already decoded keeps the reader from decoding it again by the declaration.
+    // Text already decoded keeps the reader from decoding it again by the declaration. Bytes
+    // go through a buffer: handed over whole, the reader would decode all of them at once, at
+    // twice their size.
+    QBuffer source;
     QXmlStreamReader reader;
-    if (useDecoded)
+    if (useDecoded) {
         reader.addData(decoded);
-    else
-        reader.addData(bytes);
+    } else {
+        source.setData(bytes);
+        source.open(QIODevice::ReadOnly);
+        reader.setDevice(&source);
+    }
     reader.readNext();
     if (reader.readNext() != QXmlStreamReader::StartElement
         || reader.name() != QLatin1String("Project")) {
@@ -517,6 +534,7 @@ bool Project::load(QIODevice &device)
                                           .arg(dropped)
                                           .arg(timeline->name());
     }
+    const QStringList cuts = ProjectFile::cuts();
     ProjectFile::endLoad();
 
     emit timelinesChanged(timelines());
@@ -527,6 +545,14 @@ bool Project::load(QIODevice &device)
     // The project is the file: nothing to save yet, unless part of the file could not be read.
     if (!reader.hasError())
         setSaveDirty(false);
+    setCutPath(cuts.isEmpty() ? QString() : m_filename);
+    if (!cuts.isEmpty()) {
+        emit loadCut(tr("%1 holds more than a project can. It was opened without:\n- %2\n\n"
+                        "Saving over the file loses these parts for good; Save As keeps it as "
+                        "it is.")
+                             .arg(m_filename, cuts.join(QStringLiteral("\n- "))),
+                     cuts);
+    }
     if (reader.hasError()) {
         emit loadFailed(tr("%1 is damaged (line %2: %3). The project holds what could be read "
                            "before that.")

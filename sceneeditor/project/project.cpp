@@ -10,6 +10,7 @@
 
 #include <vxoutputplugininterface/scene.h>
 
+#include <QDebug>
 #include <QFile>
 #include <QList>
 #include <QMetaType>
@@ -127,6 +128,7 @@ void Project::resetProject()
         addTimeline();
         setLocalFilename(QString());
     }
+    setCutPath(QString());
     m_history.clear();
     m_recovery->forget();
     // A new project holds nothing the user could lose.
@@ -192,6 +194,20 @@ QString Project::aboutPage() const
     return QString::fromUtf8(file.readAll());
 }
 
+void Project::refuseEdit(const QString &reason)
+{
+    qDebug().noquote() << QStringLiteral("Edit refused: ") + reason;
+    emit editRefused(reason);
+}
+
+void Project::setCutPath(const QString &path)
+{
+    if (path == m_cutPath)
+        return;
+    m_cutPath = path;
+    emit cutPathChanged(path);
+}
+
 void Project::saveProject()
 {
     QString error;
@@ -199,6 +215,9 @@ void Project::saveProject()
         emit saveFailed(error);
         return;
     }
+    // What was left out of the file is gone from it now.
+    if (m_filename == m_cutPath)
+        setCutPath(QString());
     m_history.setClean();
     setSaveDirty(false);
     emit projectSaved(m_filename);
