@@ -17,7 +17,8 @@ enum PluginError {
     PLUGIN_NOT_CONNECTED = 4,
     PLUGIN_TIMEOUT = 5,
     PLUGIN_AUDIO_FILE_UNREADABLE = 6,
-    PLUGIN_TOO_MANY_TRANSITIONS = 8
+    PLUGIN_TOO_MANY_TRANSITIONS = 8,
+    PLUGIN_TIMELINE_TOO_LONG = 9
 };
 
 } // namespace VxOutputPluginInterface

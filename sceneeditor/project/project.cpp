@@ -262,12 +262,16 @@ void Project::deployProject(bool sendAudio, bool forPlayback)
 
 void Project::startDeployThread(Controller *controller, bool sendAudio, bool forPlayback)
 {
+    // What the controller cannot hold ends the deployment before the controller is touched.
+    const QString refusal = controller ? SceneConverter::capacityProblem(m_timelines) : QString();
     auto *thread = new DeployThread(this,
                                     &m_progress,
                                     controller,
-                                    SceneConverter::convertScene(m_timelines),
+                                    refusal.isEmpty() ? SceneConverter::convertScene(m_timelines)
+                                                      : nullptr,
                                     sendAudio,
                                     forPlayback);
+    thread->setRefusal(refusal);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }
