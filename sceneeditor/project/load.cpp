@@ -448,7 +448,18 @@ bool Project::load(QIODevice &device)
     };
     if (!device.isSequential() && device.size() > limits.fileBytes)
         return refuse(tr("it is larger than %1 MB").arg(limits.fileBytes / (1024 * 1024)));
-    const QByteArray bytes = device.read(limits.fileBytes + 1);
+    // A read of the limit would take that much memory for every file, however small.
+    QByteArray bytes;
+    if (device.isSequential()) {
+        while (!device.atEnd() && bytes.size() <= limits.fileBytes) {
+            const QByteArray chunk = device.read(1024 * 1024);
+            if (chunk.isEmpty())
+                break;
+            bytes += chunk;
+        }
+    } else {
+        bytes = device.read(device.size() - device.pos() + 1);
+    }
     if (bytes.size() > limits.fileBytes)
         return refuse(tr("it is larger than %1 MB").arg(limits.fileBytes / (1024 * 1024)));
     QString decoded;
