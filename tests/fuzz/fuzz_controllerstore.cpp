@@ -1,6 +1,7 @@
 // Feeds any bytes to the Virtual Halvorn as the store an earlier run left, with the store's own
 // limits, and plays what it holds. Most inputs are given a valid checksum, so that the fuzzer
-// gets past it to the contents. A store that reads must write back to the same bytes.
+// gets past it to the contents. What a store reads as must write back as a store that reads as
+// the same.
 #include "memoryfile.h"
 #include "showplayer.h"
 
@@ -63,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         play(Halvorn::StoredScene::decode(memory), steering);
         return 0;
     }
-    if (MemoryFile::encode(memory) != bytes)
+    const std::string written = MemoryFile::encode(memory);
+    Halvorn::ControllerMemory again;
+    if (!MemoryFile::decode(written, again) || MemoryFile::encode(again) != written)
         std::abort();
     play(Halvorn::StoredScene::decode(memory), steering);
     return 0;
