@@ -4,6 +4,7 @@
 #include "limitcheck.h"
 #include "project.h"
 #include "projectfile.h"
+#include "timeline.h"
 #include "undo/undohistory.h"
 #include "undo/undoscope.h"
 
@@ -110,7 +111,8 @@ void CommentHolder::readXml(QXmlStreamReader &reader)
         if (reader.isStartElement() && reader.name() == QLatin1String("Comment")) {
             if (m_comments.size() >= limit) {
                 if (!cut)
-                    ProjectFile::reportCut(QStringLiteral("more than %1 comments").arg(limit));
+                    ProjectFile::reportCut(
+                            QStringLiteral("more than %1 comments %2").arg(limit).arg(where()));
                 cut = true;
                 reader.skipCurrentElement();
                 continue;
@@ -123,6 +125,13 @@ void CommentHolder::readXml(QXmlStreamReader &reader)
     emit commentsChanged(comments());
     for (Comment *comment : replaced)
         comment->deleteLater();
+}
+
+QString CommentHolder::where() const
+{
+    if (const auto *timeline = qobject_cast<const Timeline *>(this))
+        return QStringLiteral("on timeline \"%1\"").arg(timeline->name());
+    return QStringLiteral("on the scene");
 }
 
 void CommentHolder::onCommentsChanged(QList<QObject *>)
