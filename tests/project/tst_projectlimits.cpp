@@ -1,6 +1,7 @@
 #include "controller/pluginloader.h"
 #include "controller/testplugin/testpluginfolder.h"
 #include "outputs/slicedoutput.h"
+#include "processmemory.h"
 #include "project/comment.h"
 #include "project/projectlimits.h"
 #include "projectfiletest.h"
@@ -223,7 +224,12 @@ private slots:
         QSignalSpy cut(project, &Project::loadCut);
         QSignalSpy failed(project, &Project::loadFailed);
         ProjectFileLog log;
+        QVERIFY(ProcessMemory::resetPeak());
+        const qint64 before = ProcessMemory::residentKiB();
         QVERIFY(loadDocument(saved));
+        // The old project and the new one side by side, with the file's bytes.
+        const qint64 grownMiB = (ProcessMemory::peakKiB() - before) / 1024;
+        QVERIFY2(grownMiB < 512, qPrintable(QStringLiteral("%1 MiB").arg(grownMiB)));
         QCOMPARE(cut.count(), 0);
         QCOMPARE(failed.count(), 0);
         QCOMPARE(log.textsFrom(QStringLiteral("project/load.cpp")), QStringList());
@@ -252,7 +258,7 @@ private slots:
         QCOMPARE(cut.count(), 1);
         const QStringList parts = cut.first().at(1).toStringList();
         QCOMPARE(parts,
-                 (QStringList{QStringLiteral("more than 2 comments"),
+                 (QStringList{QStringLiteral("more than 2 comments on the scene"),
                               QStringLiteral(
                                       "timeline \"Long\" of 4000000 ms cut to 3276750 ms")}));
         const QString told = cut.first().first().toString();
