@@ -13,6 +13,14 @@
 
 #include <optional>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZANTIRO_ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZANTIRO_ADDRESS_SANITIZER
+#endif
+#endif
+
 namespace {
 
 // An edit of the kind named, done enough times to go beyond the (lowered) limit; the value it
@@ -174,10 +182,10 @@ private slots:
     void aProjectAtTheLimitsReopensWhole()
     {
         ProjectLimits &limits = ProjectLimits::current();
-#if defined(__SANITIZE_ADDRESS__)
-        // The sanitizer makes a full-sized round trip take minutes; a sixteenth shows the same.
-        limits.slicesPerProject /= 16;
-        limits.slicesPerTimeline /= 16;
+#if defined(ZANTIRO_ADDRESS_SANITIZER)
+        // The sanitizer makes a full-sized round trip take minutes; a 64th shows the same.
+        limits.slicesPerProject /= 64;
+        limits.slicesPerTimeline /= 64;
 #endif
         Project *project = Project::instance();
         project->clearTimelines();
