@@ -257,8 +257,16 @@ Item {
 
         function test_anEditBeyondTheLimitsIsTold() {
             var timeline = ProjectModel.timelines[0];
-            timeline.rightRange = 5000000;
+            // The end handle asks for more than the timeline can take: it is put back.
+            var ruler = findChild(item("TabView").getTab(1).item, "TimeSlider");
+            verify(ruler !== null);
+            ruler.setRightRange(5000000);
             compare(timeline.rightRange, 3276750);
+            compare(ruler.rightRangeMs, 3276750);
+            // Also when the timeline is at its longest already and nothing changes.
+            ruler.setRightRange(4000000);
+            compare(timeline.rightRange, 3276750);
+            compare(ruler.rightRangeMs, 3276750);
             tryCompare(item("QuietNotice"), "visible", true);
             verify(item("QuietNoticeText").text.indexOf("cannot be longer than 54 min 36.75 s") >= 0,
                    item("QuietNoticeText").text);
