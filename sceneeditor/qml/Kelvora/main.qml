@@ -62,7 +62,7 @@ Item {
     function saveThenExit() {
         root._exitAfterSave = true;
         root.saveProject();
-        if (!saveDialog.shown)
+        if (!saveDialog.shown && !overwriteCutQuestion.shown)
             root._exitOnceSaved();
     }
 
@@ -344,7 +344,11 @@ Item {
         id: overwriteCutQuestion
         objectName: "OverwriteCutQuestion"
         source: "Dialogs/OverwriteCutQuestion.qml"
-        onAccepted: ProjectModel.saveProject()
+        onAccepted: {
+            ProjectModel.saveProject();
+            root._exitOnceSaved();
+        }
+        onRejected: root._exitAfterSave = false
     }
 
     LazyDialog {
