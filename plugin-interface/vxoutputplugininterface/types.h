@@ -18,6 +18,7 @@ enum PluginError {
     PLUGIN_TIMEOUT = 5,
     PLUGIN_AUDIO_FILE_UNREADABLE = 6,
     PLUGIN_TOO_MANY_TRANSITIONS = 8,
+    PLUGIN_TIMELINE_TOO_LONG = 9,
     // A controller in software received the scene but could not keep it; its
     // VirtualController::getStoreProblem() says why.
     PLUGIN_STORE_NOT_WRITTEN = 10

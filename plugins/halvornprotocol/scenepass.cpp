@@ -88,6 +88,7 @@ void ScenePass::runSteps()
 {
     if (!m_writer.link().connected())
         throw DeploymentAbort{PLUGIN_NOT_CONNECTED};
+    checkCapacity();
     if (!m_forPlayback)
         checkAudio();
     step();
@@ -116,6 +117,33 @@ void ScenePass::runSteps()
     if (!m_forPlayback) {
         command(ReportWriter::DEPLOY_END_A);
         command(ReportWriter::DEPLOY_END_B);
+    }
+}
+
+void ScenePass::checkCapacity() const
+{
+    int entries = 1;
+    for (size_t k = 0; k < m_scene->timelines.size(); ++k) {
+        const Timeline &timeline = *m_scene->timelines[k];
+        // Rows are 16-bit counts already; the length is not.
+        const bool tooLong = timeline.length / 50 > MaxSlices;
+        if (tooLong) {
+            if (!m_calcProgress)
+                m_writer.link().warn("Timeline " + std::to_string(k + 1)
+                                     + " is longer than the 65535 slices a Halvorn plays");
+            throw DeploymentAbort{PLUGIN_TIMELINE_TOO_LONG};
+        }
+        for (const Transition *transition : timeline.transitions) {
+            if (transition && transition->destinations)
+                entries += transition->destinationCount;
+        }
+    }
+    if (entries > MaxTableEntries) {
+        if (!m_calcProgress)
+            m_writer.link().warn("The scene needs " + std::to_string(entries)
+                                 + " transition table entries; a Halvorn stores "
+                                 + std::to_string(MaxTableEntries));
+        throw DeploymentAbort{PLUGIN_TOO_MANY_TRANSITIONS};
     }
 }
 

@@ -31,6 +31,8 @@ public:
         CHOICE_ON_TRIGGER = 9
     };
     static constexpr int MaxTableEntries = 150;
+    // Slice numbers and the length cell are 16-bit.
+    static constexpr uint32_t MaxSlices = 65535;
 
     ScenePass(ReportWriter &writer,
               VxOutputPluginInterface::Scene *scene,
@@ -51,6 +53,8 @@ public:
 
 private:
     void runSteps();
+    // What the controller cannot hold is refused before its memory is cleared.
+    void checkCapacity() const;
     void checkAudio();
     void clearMemory();
     void addTimelineEvents(int number, const VxOutputPluginInterface::Timeline &timeline);

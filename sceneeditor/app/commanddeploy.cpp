@@ -130,9 +130,17 @@ bool CommandDeploy::loadProject()
                                                        if (reason.isEmpty())
                                                            reason = why;
                                                    });
+    // A file opened without part of itself would put part of a show on the controller too.
+    const auto onCut = [&](const QString &, const QStringList &parts) {
+        if (reason.isEmpty())
+            reason = QStringLiteral("%1 holds more than a project can: %2. Nothing was written.")
+                             .arg(m_projectFile, parts.join(QStringLiteral("; ")));
+    };
+    const QMetaObject::Connection cut = connect(project, &Project::loadCut, this, onCut);
     project->setLocalFilename(m_projectFile);
     const bool loaded = project->load();
     disconnect(failed);
+    disconnect(cut);
     // A file that broke off part way loads what came before; deploying that would put half a
     // show on the controller.
     if (loaded && reason.isEmpty())

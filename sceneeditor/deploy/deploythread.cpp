@@ -50,7 +50,11 @@ QString DeployThread::resultMessage(Vx::PluginError result)
     case Vx::PLUGIN_AUDIO_FILE_UNREADABLE:
         return QStringLiteral("An audio file of the project could not be read.");
     case Vx::PLUGIN_TOO_MANY_TRANSITIONS:
-        return QStringLiteral("The scene has more transitions than the controller can store.");
+        return QStringLiteral("The scene has more transitions than the controller can store. "
+                              "Nothing was written.");
+    case Vx::PLUGIN_TIMELINE_TOO_LONG:
+        return QStringLiteral("A timeline is longer than the controller can play. Nothing was "
+                              "written.");
     case Vx::PLUGIN_STORE_NOT_WRITTEN:
         return QStringLiteral("The controller could not keep the scene.");
     }
@@ -60,7 +64,7 @@ QString DeployThread::resultMessage(Vx::PluginError result)
 void DeployThread::run()
 {
     Vx::PluginError result = Vx::PLUGIN_OK;
-    if (m_controller) {
+    if (m_controller && m_refusal.isEmpty()) {
         // A cancel before the thread started would be cleared by the plug-in's own reset.
         if (m_progress->isCancelled())
             result = Vx::PLUGIN_CANCELLED;
@@ -75,6 +79,11 @@ void DeployThread::run()
 void DeployThread::conclude(Vx::PluginError result)
 {
     // The project's end of the deployment is written here alone, in one call.
+    if (!m_refusal.isEmpty()) {
+        qWarning("Deployment refused: %s", qPrintable(m_refusal));
+        m_project->concludeDeploy(Project::DEPLOY_FAILED, m_refusal, {}, {});
+        return;
+    }
     if (!m_controller) {
         // A preview without a controller plays on the computer alone; a Deploy must say why
         // nothing was written.

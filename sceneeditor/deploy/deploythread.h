@@ -34,6 +34,9 @@ public:
                  bool forPlayback);
     ~DeployThread() override;
 
+    // A deployment that must not reach the controller: it ends at once, failed, with reason.
+    void setRefusal(const QString &reason) { m_refusal = reason; }
+
     // What the user is told when a deployment ends with this result.
     static QString resultMessage(VxOutputPluginInterface::PluginError result);
 
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<VxOutputPluginInterface::Scene> m_scene;
     bool m_sendAudio;
     bool m_forPlayback;
+    QString m_refusal;
     // The project's dirty marks when the scene was converted.
     quint64 m_deployMarks;
     quint64 m_audioMarks;

@@ -1,6 +1,7 @@
 #include "sceneconverter.h"
 
 #include "outputs/output.h"
+#include "project/limitcheck.h"
 #include "project/timeline.h"
 #include "project/transition.h"
 
@@ -9,6 +10,29 @@
 #include <algorithm>
 
 namespace Vx = VxOutputPluginInterface;
+
+QString SceneConverter::capacityProblem(const QList<Timeline *> &timelines)
+{
+    for (const Timeline *timeline : timelines) {
+        if (timeline->rightRange() / 50 > maxSlices)
+            return QObject::tr("%1 is %2 long; the controller plays at most %3 slices of 50 ms "
+                               "(%4). Nothing was written.")
+                    .arg(timeline->name(),
+                         LimitCheck::duration(timeline->rightRange()),
+                         QString::number(maxSlices),
+                         LimitCheck::duration(qint64(maxSlices) * 50));
+        const Transition &transition = *timeline->transition();
+        const int delay = transition.triggerDelay();
+        if (transition.type() == Transition::ONTRIGGER && !transition.destinationIndices().isEmpty()
+            && (delay < 0 || delay / 50 > maxSlices))
+            return QObject::tr("The trigger delay of %1, %2 ms, is beyond what the controller "
+                               "can wait: 0 to %3 ms. Nothing was written.")
+                    .arg(timeline->name())
+                    .arg(delay)
+                    .arg(longestTriggerDelay);
+    }
+    return QString();
+}
 
 std::unique_ptr<Vx::Scene> SceneConverter::convertScene(const QList<Timeline *> &timelines)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -19,6 +20,13 @@ struct Transition;
 class SceneConverter
 {
 public:
+    // Slice numbers and trigger delays travel to the controller as 16-bit counts of 50 ms.
+    static constexpr int maxSlices = 65535;
+    static constexpr int longestTriggerDelay = 65535 * 50;
+
+    // Why the timelines cannot go to a controller as they are (converted, a value would wrap
+    // round); empty when they can. Checked before the controller is touched.
+    static QString capacityProblem(const QList<Timeline *> &timelines);
     // The caller owns what these return. Outputs without a record are left out.
     static std::unique_ptr<VxOutputPluginInterface::Scene> convertScene(
             const QList<Timeline *> &timelines);

@@ -1,5 +1,6 @@
 #include "comment.h"
 
+#include "limitcheck.h"
 #include "project.h"
 #include "projectfile.h"
 #include "undo/undorecorder.h"
@@ -17,6 +18,20 @@ Comment::Comment(QObject *parent)
 }
 
 void Comment::setText(const QString &text)
+{
+    const QString refusal = LimitCheck::commentText(text.size());
+    if (!refusal.isEmpty()) {
+        Project::instance()->refuseEdit(refusal);
+        bool cut = false;
+        applyText(ProjectFile::cutText(QStringRef(&text),
+                                       ProjectLimits::current().commentLength,
+                                       &cut));
+        return;
+    }
+    applyText(text);
+}
+
+void Comment::applyText(const QString &text)
 {
     const UndoScope step(QStringLiteral("Edit Comment"));
     step.recorder()->recordProperty(this, PropertyId::CommentText, m_text, text);

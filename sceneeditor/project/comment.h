@@ -21,6 +21,7 @@ public:
     Q_INVOKABLE explicit Comment(QObject *parent = nullptr);
 
     QString text() const { return m_text; }
+    // Text beyond the longest a comment holds is left out, and the user told.
     void setText(const QString &text);
     int x() const { return m_x; }
     void setX(int x);
@@ -54,6 +55,8 @@ public slots:
     void onCommentChanged();
 
 private:
+    void applyText(const QString &text);
+
     int m_x = 30;
     int m_y = 30;
     QString m_text = QStringLiteral("Enter comment");

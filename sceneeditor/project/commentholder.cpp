@@ -1,8 +1,10 @@
 #include "commentholder.h"
 
 #include "comment.h"
+#include "limitcheck.h"
 #include "project.h"
 #include "projectfile.h"
+#include "timeline.h"
 #include "undo/undorecorder.h"
 #include "undo/undoscope.h"
 
@@ -28,6 +30,11 @@ QList<QObject *> CommentHolder::comments() const
 
 void CommentHolder::addComment(int x, int y)
 {
+    const QString refusal = LimitCheck::addingComment(*this);
+    if (!refusal.isEmpty()) {
+        Project::instance()->refuseEdit(refusal);
+        return;
+    }
     const UndoScope step(QStringLiteral("Add Comment"));
     auto *comment = new Comment(this);
     comment->markFresh();
@@ -112,7 +119,8 @@ void CommentHolder::readXml(QXmlStreamReader &reader)
         if (reader.isStartElement() && reader.name() == QLatin1String("Comment")) {
             if (m_comments.size() >= limit) {
                 if (!cut)
-                    ProjectFile::reportCut(QStringLiteral("more than %1 comments").arg(limit));
+                    ProjectFile::reportCut(
+                            QStringLiteral("more than %1 comments %2").arg(limit).arg(where()));
                 cut = true;
                 reader.skipCurrentElement();
                 continue;
@@ -125,6 +133,13 @@ void CommentHolder::readXml(QXmlStreamReader &reader)
     emit commentsChanged(comments());
     for (Comment *comment : replaced)
         comment->deleteLater();
+}
+
+QString CommentHolder::where() const
+{
+    if (const auto *timeline = qobject_cast<const Timeline *>(this))
+        return QStringLiteral("on timeline \"%1\"").arg(timeline->name());
+    return QStringLiteral("on the scene");
 }
 
 void CommentHolder::onCommentsChanged(QList<QObject *>)

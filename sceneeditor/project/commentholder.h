@@ -42,6 +42,8 @@ public slots:
     void onCommentsChanged(QList<QObject *> sceneComments);
 
 private:
+    // Where the comments are, for the user: the scene or the timeline's name.
+    QString where() const;
     // Parents the comment; false when it is null or already here.
     bool adoptComment(int index, Comment *comment);
 

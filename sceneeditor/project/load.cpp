@@ -25,6 +25,9 @@ struct LoadState
     bool active = false;
     qint64 slicesUsed = 0;
     std::map<ProjectFile::Complaint, int> complaints;
+    // What the file held beyond the limits, as the user is told.
+    QStringList cuts;
+    int cutsLeftOut = 0;
     // Kinds in the order they first overflowed, for the closing lines.
     QList<ProjectFile::Complaint> overflowed;
 };
@@ -175,12 +178,6 @@ QTextCodec *foreignCodec(const QByteArray &document)
 }
 
 } // namespace
-
-ProjectFile::Limits &ProjectFile::limits()
-{
-    static Limits limits;
-    return limits;
-}
 
 void ProjectFile::beginLoad()
 {
@@ -348,8 +345,21 @@ void ProjectFile::appendSlices(const QStringRef &text, int limit, SliceRow *row,
     readList(text, limit, cut, [row](int value) { row->append(value, value != 0); });
 }
 
+QStringList ProjectFile::cuts()
+{
+    QStringList cuts = loadState().cuts;
+    if (loadState().cutsLeftOut > 0)
+        cuts << QStringLiteral("%1 more parts").arg(loadState().cutsLeftOut);
+    return cuts;
+}
+
 void ProjectFile::reportCut(const QString &what)
 {
+    LoadState &state = loadState();
+    if (state.cuts.size() < limits().complaintsPerKind)
+        state.cuts << what;
+    else
+        ++state.cutsLeftOut;
     if (!mayComplain(Complaint::Cut))
         return;
     qDebug().noquote() << QStringLiteral("Project file cut to what the program can hold: ") + what;
@@ -547,6 +557,7 @@ bool Project::load(QIODevice &device)
                                           .arg(dropped)
                                           .arg(timeline->name());
     }
+    const QStringList cuts = ProjectFile::cuts();
     ProjectFile::endLoad();
 
     // Before the views of the old timelines go: a gesture they give up ends with the history.
@@ -557,6 +568,14 @@ bool Project::load(QIODevice &device)
     // The project is the file: nothing to save yet, unless part of the file could not be read.
     if (!reader.hasError())
         setSaveDirty(false);
+    setCutPath(cuts.isEmpty() ? QString() : m_filename);
+    if (!cuts.isEmpty()) {
+        emit loadCut(tr("%1 holds more than a project can. It was opened without:\n- %2\n\n"
+                        "Saving over the file loses these parts for good; Save As keeps it as "
+                        "it is.")
+                             .arg(m_filename, cuts.join(QStringLiteral("\n- "))),
+                     cuts);
+    }
     if (reader.hasError()) {
         emit loadFailed(tr("%1 is damaged (line %2: %3). The project holds what could be read "
                            "before that.")

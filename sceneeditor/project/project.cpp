@@ -11,6 +11,7 @@
 
 #include <vxoutputplugininterface/scene.h>
 
+#include <QDebug>
 #include <QFile>
 #include <QList>
 #include <QMetaType>
@@ -131,6 +132,7 @@ int Project::getTimelineIndex(Timeline *timeline) const
 
 void Project::resetProject()
 {
+    setCutPath(QString());
     m_history.clear();
     dropTimelines();
     // The tiles name the connectors as the controller does, not as the last project did.
@@ -217,6 +219,20 @@ QString Project::aboutPage() const
     return QString::fromUtf8(file.readAll());
 }
 
+void Project::refuseEdit(const QString &reason)
+{
+    qDebug().noquote() << QStringLiteral("Edit refused: ") + reason;
+    emit editRefused(reason);
+}
+
+void Project::setCutPath(const QString &path)
+{
+    if (path == m_cutPath)
+        return;
+    m_cutPath = path;
+    emit cutPathChanged(path);
+}
+
 void Project::saveProject()
 {
     QString error;
@@ -224,6 +240,9 @@ void Project::saveProject()
         emit saveFailed(error);
         return;
     }
+    // What was left out of the file is gone from it now.
+    if (m_filename == m_cutPath)
+        setCutPath(QString());
     m_history.setClean();
     setSaveDirty(false);
     emit projectSaved(m_filename);
@@ -268,12 +287,16 @@ void Project::deployProject(bool sendAudio, bool forPlayback)
 
 void Project::startDeployThread(Controller *controller, bool sendAudio, bool forPlayback)
 {
+    // What the controller cannot hold ends the deployment before the controller is touched.
+    const QString refusal = controller ? SceneConverter::capacityProblem(m_timelines) : QString();
     auto *thread = new DeployThread(this,
                                     &m_progress,
                                     controller,
-                                    SceneConverter::convertScene(m_timelines),
+                                    refusal.isEmpty() ? SceneConverter::convertScene(m_timelines)
+                                                      : nullptr,
                                     sendAudio,
                                     forPlayback);
+    thread->setRefusal(refusal);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -56,6 +57,7 @@ class Project : public CommentHolder
     Q_PROPERTY(QString undoText READ undoText NOTIFY undoTextChanged)
     Q_PROPERTY(QString redoText READ redoText NOTIFY redoTextChanged)
     Q_PROPERTY(RecoveryFile *recovery READ recovery CONSTANT)
+    Q_PROPERTY(QString cutPath READ cutPath NOTIFY cutPathChanged)
 
 public:
     enum ProjectState { READY = 0, DEPLOYING = 1 };
@@ -128,6 +130,11 @@ public:
     void eraseTimeline(int index);
     // The copy of the unsaved changes kept against a crash.
     RecoveryFile *recovery() const { return m_recovery; }
+    // An edit that would take the project beyond ProjectLimits: logged, and told the user.
+    void refuseEdit(const QString &reason);
+    // The file that was opened without some of what it holds (empty when none was): saving
+    // over it loses that part for good.
+    QString cutPath() const { return m_cutPath; }
 
     // Writes the project file; on failure the file on disk is untouched and error says why.
     bool save(QString *error);
@@ -198,6 +205,12 @@ signals:
     void canRedoChanged(bool canRedo);
     void undoTextChanged(QString undoText);
     void redoTextChanged(QString redoText);
+    // An edit that was refused or held short, with why.
+    void editRefused(QString reason);
+    // A file opened without what goes beyond ProjectLimits: what the user is told, and each
+    // part that was left out.
+    void loadCut(QString reason, QStringList parts);
+    void cutPathChanged(QString cutPath);
 
 public slots:
     void onTimelinesChanged(QList<QObject *> timelines);
@@ -216,6 +229,7 @@ private:
     // After an undo or redo: the saved flag follows the saved step, and the controller no
     // longer holds what the project is.
     void markMoved(bool audio);
+    void setCutPath(const QString &path);
 
     QList<Timeline *> m_timelines;
     QString m_filename;
@@ -236,4 +250,5 @@ private:
     QPointer<AudioDecodeWait> m_audioWait;
     UndoHistory m_history{this};
     RecoveryFile *m_recovery = new RecoveryFile(this);
+    QString m_cutPath;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "projectlimits.h"
+
 #include <QString>
+#include <QStringList>
 #include <QStringRef>
 #include <QVector>
 
@@ -13,37 +16,11 @@ class QXmlStreamWriter;
 // save.cpp, reading helpers in load.cpp, so that their log lines name those sources.
 namespace ProjectFile {
 
-// What a project file may make the reader build. A file is outside input: beyond these the
-// reader cuts it and logs one line, instead of exhausting memory or time.
-struct Limits
+using Limits = ProjectLimits;
+inline Limits &limits()
 {
-    int timelines = 16;
-    // A timeline cannot show a connector twice; contract indices are 8-bit per kind.
-    int outputsPerTimeline = 256;
-    // Slice numbers travel to the controller as 16-bit values.
-    int slicesPerRow = 65535;
-    // Every sliced output of a timeline holds one row of the timeline's length: 16 full rows.
-    qint64 slicesPerTimeline = 16 * 65535;
-    // A 15 KB file could ask for 16.8 million.
-    qint64 slicesPerProject = 2000000;
-    int commentsPerHolder = 256;
-    // Characters of one comment's text.
-    int commentLength = 2000;
-    // Every timeline once, or one timeline as a weight up to that.
-    int destinationsPerTransition = 16;
-
-    // The document's shape, checked before anything is built: Qt's reader is quadratic in the
-    // attributes of one element, and every element costs time.
-    qint64 fileBytes = 32 * 1024 * 1024;
-    int depth = 32;
-    int attributesPerElement = 64;
-    qint64 elements = 1000000;
-
-    // Log lines of one kind in one load; the rest are counted in one closing line.
-    int complaintsPerKind = 10;
-};
-// Process-wide; tests and the fuzzer lower them.
-Limits &limits();
+    return ProjectLimits::current();
+}
 
 // Text as the reader will give it back: unpaired surrogates (which would garble the whole
 // document) become U+FFFD. Characters XML cannot hold at all are dropped by the writer.
@@ -88,6 +65,8 @@ QVector<int> numberList(const QStringRef &text, int limit, bool *cut = nullptr);
 void appendSlices(const QStringRef &text, int limit, SliceRow *row, bool *cut);
 // Logs that the file held more than the program keeps: one line per cut.
 void reportCut(const QString &what);
+// What the load in progress has cut so far, for the user.
+QStringList cuts();
 // The length a timeline of the file gets: not negative, and short enough for its rows.
 int fittingLength(int requested, int slicedOutputs, const QString &timeline);
 // Whether a timeline of that length has room for one more sliced output.

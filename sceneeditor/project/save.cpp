@@ -5,6 +5,7 @@
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -13,7 +14,11 @@
 
 bool ProjectFile::wellFormed(const QByteArray &document)
 {
-    QXmlStreamReader reader(document);
+    // Through a buffer: handed over whole, the reader would decode the document at once.
+    QBuffer buffer;
+    buffer.setData(document);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
     while (!reader.atEnd())
         reader.readNext();
     return !reader.hasError();
@@ -121,6 +126,13 @@ bool Project::save(QString *error)
     if (!ProjectFile::wellFormed(document)) {
         qDebug("Failed to save file");
         *error = tr("The project could not be written as a valid project file.");
+        return false;
+    }
+    if (document.size() > ProjectFile::limits().fileBytes) {
+        qDebug("Failed to save file");
+        *error = tr("The project takes more than the %1 MB a project file may hold. Shorten "
+                    "long names or comments, or remove outputs.")
+                         .arg(ProjectFile::limits().fileBytes / (1024 * 1024));
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
+#include "limitcheck.h"
 #include "outputs/output.h"
 #include "outputs/slicedoutput.h"
 #include "project.h"
@@ -36,6 +37,15 @@ void Timeline::setName(const QString &name)
 }
 
 void Timeline::setRightRange(int rightRange)
+{
+    QString refusal;
+    rightRange = LimitCheck::fittingRange(*this, rightRange, &refusal);
+    if (!refusal.isEmpty())
+        Project::instance()->refuseEdit(refusal);
+    applyRightRange(rightRange);
+}
+
+void Timeline::applyRightRange(int rightRange)
 {
     if (rightRange == m_rightRange)
         return;
@@ -84,7 +94,14 @@ void Timeline::addOutput(int controllerOutputIndex)
     const QList<QObject *> connectors = controller->outputs();
     if (controllerOutputIndex < 0 || controllerOutputIndex >= connectors.size())
         return;
-    Output *output = Output::clone(*static_cast<Output *>(connectors.at(controllerOutputIndex)));
+    auto *connector = static_cast<Output *>(connectors.at(controllerOutputIndex));
+    const QString refusal = LimitCheck::addingOutput(*this,
+                                                     qobject_cast<SlicedOutput *>(connector));
+    if (!refusal.isEmpty()) {
+        Project::instance()->refuseEdit(refusal);
+        return;
+    }
+    Output *output = Output::clone(*connector);
     if (!output)
         return;
     output->setIsNew(true);

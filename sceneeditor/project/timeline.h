@@ -30,7 +30,8 @@ public:
     const Transition *transition() const { return &m_transition; }
     QString name() const { return m_name; }
     void setName(const QString &name);
-    // Milliseconds.
+    // Milliseconds. A length the project cannot hold is held at the longest it can, and the
+    // user told why.
     int rightRange() const { return m_rightRange; }
     void setRightRange(int rightRange);
     QList<QObject *> outputs() const;
@@ -73,6 +74,7 @@ public slots:
     void onTimelineChanged();
 
 private:
+    void applyRightRange(int rightRange);
     // Parents the output and has it follow the length; false when it is null or already here.
     bool adoptOutput(int index, Output *output);
 

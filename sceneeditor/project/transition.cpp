@@ -1,5 +1,6 @@
 #include "transition.h"
 
+#include "limitcheck.h"
 #include "project.h"
 #include "projectfile.h"
 #include "undo/undorecorder.h"
@@ -22,6 +23,13 @@ Transition::Transition(QObject *parent)
 
 void Transition::setDestinationIndices(const QList<int> &indices)
 {
+    const QString refusal = LimitCheck::destinations(indices.size());
+    if (!refusal.isEmpty()) {
+        Project::instance()->refuseEdit(refusal);
+        // Whoever showed the refused list shows the kept one again.
+        emit destIndicesChanged(m_destinationIndices);
+        return;
+    }
     const UndoScope step(QStringLiteral("Transition"));
     const QVariant after = QVariant::fromValue(indices);
     step.recorder()->recordProperty(this,

@@ -3,6 +3,7 @@
 #include "outputs/fakeaudioplayer.h"
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
+#include "project/projectlimits.h"
 #include "project/timeline.h"
 #include "project/transition.h"
 
@@ -267,7 +268,7 @@ private slots:
         QTest::newRow("delay in 16 bits of 50 ms")
                 << int(Transition::ONTRIGGER) << QList<int>{1} << 1 << 50 * 70000 << QList<int>{1}
                 << 1 << 70000 - 65536;
-        // More than a byte counts never wraps to none.
+        // More than a byte counts never wraps to none, were a project to hold that many.
         QTest::newRow("256 destinations")
                 << int(Transition::RUNTOEND) << QList<int>().fromVector(QVector<int>(256, 0)) << 0
                 << 0 << QList<int>().fromVector(QVector<int>(255, 0)) << 0 << 0;
@@ -281,9 +282,11 @@ private slots:
         QFETCH(QList<int>, bytes);
         QFETCH(int, index);
         QFETCH(int, delay);
+        ProjectLimits::current().destinationsPerTransition = 256;
         Transition transition;
         transition.setType(Transition::TransitionType(type));
         transition.setDestinationIndices(destinations);
+        ProjectLimits::current() = ProjectLimits();
         transition.setTriggerIndex(triggerIndex);
         transition.setTriggerDelay(triggerDelay);
         std::unique_ptr<Vx::Transition> converted(SceneConverter::convertTransition(transition));

@@ -10,6 +10,7 @@
 #include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
 #include "project/project.h"
+#include "project/projectlimits.h"
 #include "project/timeline.h"
 #include "projectfixture.h"
 
@@ -129,6 +130,57 @@ private slots:
         QVERIFY(m_project->deployDirty());
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("No controller is selected."));
+    }
+
+    // What the controller cannot hold ends the deployment with the reason, before anything
+    // reaches the controller; for a preview too.
+    void whatTheControllerCannotHoldIsRefused_data()
+    {
+        QTest::addColumn<int>("rightRange");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<bool>("forPlayback");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("65536 slices") << 65536 * 50 << 0 << false
+                                      << "Timeline 1 is 54 min 36.80 s long; the controller plays "
+                                         "at most 65535 slices of 50 ms (54 min 36.75 s). Nothing "
+                                         "was written.";
+        QTest::newRow("a trigger delay past 16 bits") << 1000 << 65536 * 50 << false
+                                                      << "The trigger delay of Timeline 1, 3276800 "
+                                                         "ms, is beyond what the controller can "
+                                                         "wait: 0 to 3276750 ms. Nothing was "
+                                                         "written.";
+        QTest::newRow("a negative trigger delay, previewing")
+                << 1000 << -50 << true
+                << "The trigger delay of Timeline 1, -50 ms, is beyond what the controller can "
+                   "wait: 0 to 3276750 ms. Nothing was written.";
+        QTest::newRow("the longest of both fits") << 65535 * 50 << 65535 * 50 << false << "";
+    }
+    void whatTheControllerCannotHoldIsRefused()
+    {
+        QFETCH(int, rightRange);
+        QFETCH(int, delay);
+        QFETCH(bool, forPlayback);
+        QFETCH(QString, reason);
+        // As a file made by a program that knows no such limit would hold it.
+        ProjectLimits::current().slicesPerRow = 70000;
+        Timeline *timeline = m_project->timelineList().first();
+        timeline->setRightRange(rightRange);
+        ProjectLimits::current() = ProjectLimits();
+        timeline->transition()->setType(Transition::ONTRIGGER);
+        timeline->transition()->setTriggerDelay(delay);
+        m_project->setDeployDirty(true);
+        QSignalSpy failed(m_project, &Project::deployFailed);
+        m_project->deployProject(true, forPlayback);
+        QTRY_COMPARE(m_project->state(), Project::READY);
+        if (reason.isEmpty()) {
+            QCOMPARE(failed.count(), 0);
+            QCOMPARE(newCalls(), QStringLiteral("sendScene Halvorn 2 audio;"));
+            return;
+        }
+        QCOMPARE(newCalls(), QString());
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().first().toString(), reason);
+        QVERIFY(m_project->deployDirty());
     }
 
     void editsWhileDeployingAreKeptAndLeaveTheProjectDirty_data()

@@ -138,7 +138,8 @@ private slots:
         QTest::newRow("too many transitions")
                 << Vx::PLUGIN_TOO_MANY_TRANSITIONS << true << true << true
                 << int(Project::DEPLOY_FAILED)
-                << "The scene has more transitions than the controller can store.";
+                << "The scene has more transitions than the controller can store. Nothing was "
+                   "written.";
         QTest::newRow("a code the program does not know")
                 << Vx::PluginError(7) << true << true << true << int(Project::DEPLOY_FAILED)
                 << "The controller reported error 7.";

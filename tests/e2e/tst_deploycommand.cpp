@@ -102,6 +102,27 @@ private slots:
         QString error;
         QVERIFY2(Project::instance()->save(&error), qPrintable(error));
 
+        // Files the controller cannot hold, or the program only in part.
+        const QByteArray head = "<?xml version=\"1.0\"?><Project><Timelines>";
+        QByteArray everywhere;
+        for (int k = 0; k < 16; ++k)
+            everywhere += "<Timeline Name=\"T\"><RightRange>1000</RightRange><Transition "
+                          "Type=\"RunToEnd\"><DestIndices>0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,"
+                          "</DestIndices></Transition></Timeline>";
+        const QMap<QString, QByteArray>
+                beyond{{QStringLiteral("long-wait.zpr"),
+                        "<Timeline Name=\"Wait\"><RightRange>1000</RightRange><Transition "
+                        "Type=\"OnTrigger\"><TriggerDelay>4000000</TriggerDelay><DestIndices>0,"
+                        "</DestIndices></Transition></Timeline>"},
+                       {QStringLiteral("everywhere.zpr"), everywhere},
+                       {QStringLiteral("cut.zpr"),
+                        "<Timeline Name=\"Long\"><RightRange>4000000</RightRange></Timeline>"}};
+        for (auto file = beyond.cbegin(); file != beyond.cend(); ++file) {
+            QFile out(m_dir.filePath(file.key()));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(head + file.value() + "</Timelines></Project>");
+        }
+
         QFile notProject(m_dir.filePath(QStringLiteral("notes.zpr")));
         QVERIFY(notProject.open(QIODevice::WriteOnly));
         notProject.write("<html><body>not a show</body></html>\n");
@@ -259,6 +280,21 @@ private slots:
                     << "The deployment was cancelled. The controller may hold part of the "
                        "project."
                     << -1;
+        QTest::newRow("a trigger delay beyond the controller's")
+                << Quillon << QStringList{deploy, QStringLiteral("@dir/long-wait.zpr")} << one << 1
+                << "The trigger delay of Wait, 4000000 ms, is beyond what the controller can "
+                   "wait: 0 to 3276750 ms. Nothing was written."
+                << 0;
+        QTest::newRow("more transitions than the controller stores")
+                << Quillon << QStringList{deploy, QStringLiteral("@dir/everywhere.zpr")} << one << 1
+                << "The scene has more transitions than the controller can store. Nothing was "
+                   "written."
+                << 0;
+        QTest::newRow("a file opened in part")
+                << Quillon << QStringList{deploy, QStringLiteral("@dir/cut.zpr")} << one << 3
+                << "@dir/cut.zpr holds more than a project can: timeline \"Long\" of 4000000 ms "
+                   "cut to 3276750 ms. Nothing was written."
+                << 0;
         QTest::newRow("no project file named")
                 << Quillon << QStringList{deploy} << one << 2
                 << "Missing value after '--deploy'.\nTry 'sceneeditor --help'." << 0;

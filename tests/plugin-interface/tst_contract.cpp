@@ -65,6 +65,7 @@ private slots:
         QCOMPARE(int(Pinout::BOTTOM), 3);
         QCOMPARE(int(PLUGIN_AUDIO_FILE_UNREADABLE), 6);
         QCOMPARE(int(PLUGIN_TOO_MANY_TRANSITIONS), 8);
+        QCOMPARE(int(PLUGIN_TIMELINE_TOO_LONG), 9);
         QCOMPARE(sizeof(PluginError), size_t(4));
     }
 

@@ -43,10 +43,10 @@ QByteArray manyAttributes()
 QByteArray hostile(const QString &kind)
 {
     if (kind == QLatin1String("tiny file that expands")) {
-        // 16 timelines of 16 rows at the longest length: 16.8 million slices asked for.
+        // 16 timelines of 17 rows at the longest length: 17.8 million slices asked for.
         const QByteArray output = "<Output Name=\"d\" Type=\"Digital\" Index=\"0\"/>";
         const QByteArray timeline = "<Timeline Name=\"T\"><RightRange>3276750</RightRange><Outputs>"
-                                    + output.repeated(16) + "</Outputs></Timeline>";
+                                    + output.repeated(17) + "</Outputs></Timeline>";
         return document("<Timelines>" + timeline.repeated(16) + "</Timelines>");
     }
     if (kind == QLatin1String("long comment"))
@@ -79,7 +79,8 @@ QByteArray hostile(const QString &kind)
     if (kind == QLatin1String("unknown elements below the cap"))
         return document(QByteArray("<u/>").repeated(100000));
     if (kind == QLatin1String("too large"))
-        return document("<Comments><Comment><Text>" + QByteArray(33 * 1024 * 1024, 't')
+        return document("<Comments><Comment><Text>"
+                        + QByteArray(int(ProjectFile::Limits().fileBytes) + 1, 't')
                         + "</Text></Comment></Comments>");
     return QByteArray();
 }
@@ -184,7 +185,7 @@ private slots:
             QCOMPARE(project->timelineList().size(), 16);
             const qint64 rows = std::min(limits.slicesPerTimeline, limits.slicesPerProject) / 65535;
             QCOMPARE(project->timelineList().first()->outputList().size(),
-                     int(std::min<qint64>(rows, 16)));
+                     int(std::min<qint64>(rows, 17)));
         }
         QVERIFY(project->commentList().size() <= limits.commentsPerHolder);
         for (const Comment *comment : project->commentList())

@@ -68,6 +68,7 @@ Item {
             item("ErrorBox").close();
             item("SaveDialog").close();
             item("OpenDialog").close();
+            item("OverwriteCutQuestion").close();
         }
 
         function cleanupTestCase() {
@@ -226,6 +227,49 @@ Item {
             verify(TestSupport.readFile("mine.zpr").indexOf("Timeline 2") >= 0);
             if (data.tag === "no project")
                 compare(TestSupport.readFile("letter.zpr"), "dear neighbour");
+        }
+
+        function test_aCutFileIsToldAndSaveAsksBeforeWritingOverIt() {
+            var made = "<?xml version=\"1.0\"?><Project><Timelines><Timeline Name=\"Long\">"
+                       + "<RightRange>4000000</RightRange></Timeline></Timelines></Project>";
+            root.window.openFile(TestSupport.writeFile("elsewhere.zpr", made));
+            tryCompare(item("ErrorBox"), "shown", true);
+            compare(dialog("ErrorBox").title, "Opened in Part");
+            verify(dialog("ErrorBox").text.indexOf("\"Long\" of 4000000 ms cut to 3276750 ms") >= 0,
+                   dialog("ErrorBox").text);
+            dialog("ErrorBox").close();
+
+            root.window.saveProject();
+            verify(item("OverwriteCutQuestion").shown);
+            item("OverwriteCutQuestion").close();
+            compare(TestSupport.readFile("elsewhere.zpr"), made);
+
+            root.window.saveProject();
+            dialog("OverwriteCutQuestion").accepted();
+            verify(TestSupport.readFile("elsewhere.zpr").indexOf("<RightRange>3276750<") >= 0);
+            compare(ProjectModel.cutPath, "");
+            item("OverwriteCutQuestion").close();
+            ProjectModel.addTimeline();
+            root.window.saveProject();
+            verify(!item("OverwriteCutQuestion").shown);
+            verify(TestSupport.readFile("elsewhere.zpr").indexOf("Timeline 2") >= 0);
+        }
+
+        function test_anEditBeyondTheLimitsIsTold() {
+            var timeline = ProjectModel.timelines[0];
+            // The end handle asks for more than the timeline can take: it is put back.
+            var ruler = findChild(item("TabView").getTab(1).item, "TimeSlider");
+            verify(ruler !== null);
+            ruler.setRightRange(5000000);
+            compare(timeline.rightRange, 3276750);
+            compare(ruler.rightRangeMs, 3276750);
+            // Also when the timeline is at its longest already and nothing changes.
+            ruler.setRightRange(4000000);
+            compare(timeline.rightRange, 3276750);
+            compare(ruler.rightRangeMs, 3276750);
+            tryCompare(item("QuietNotice"), "visible", true);
+            verify(item("QuietNoticeText").text.indexOf("cannot be longer than 54 min 36.75 s") >= 0,
+                   item("QuietNoticeText").text);
         }
 
         function test_deployFailureAndCancellation() {

@@ -44,6 +44,8 @@ Item {
     function saveProject() {
         if (ProjectModel.filename === "")
             saveDialog.open();
+        else if (ProjectModel.cutPath !== "" && ProjectModel.cutPath === ProjectModel.filename)
+            overwriteCutQuestion.open();
         else
             ProjectModel.saveProject();
     }
@@ -60,7 +62,7 @@ Item {
     function saveThenExit() {
         root._exitAfterSave = true;
         root.saveProject();
-        if (!saveDialog.shown)
+        if (!saveDialog.shown && !overwriteCutQuestion.shown)
             root._exitOnceSaved();
     }
 
@@ -299,6 +301,8 @@ Item {
         function onProgressTextChanged(text) { loadingDialog.setProgressText(text); }
         function onSaveFailed(reason) { root.showError(qsTr("Save Failed"), reason); }
         function onLoadFailed(reason) { root.showError(qsTr("Open Failed"), reason); }
+        function onLoadCut(reason) { root.showError(qsTr("Opened in Part"), reason); }
+        function onEditRefused(reason) { notice.show(reason); }
         function onDeployFailed(reason) { root.showError(qsTr("Deployment Failed"), reason); }
         function onDeployResultChanged(result) {
             if (result === ProjectModel.DEPLOY_CANCELLED)
@@ -334,6 +338,17 @@ Item {
         objectName: "OpenProjectQuestion"
         source: "Dialogs/OpenProjectQuestion.qml"
         onAccepted: openDialog.open()
+    }
+
+    LazyDialog {
+        id: overwriteCutQuestion
+        objectName: "OverwriteCutQuestion"
+        source: "Dialogs/OverwriteCutQuestion.qml"
+        onAccepted: {
+            ProjectModel.saveProject();
+            root._exitOnceSaved();
+        }
+        onRejected: root._exitAfterSave = false
     }
 
     LazyDialog {

@@ -400,11 +400,54 @@ private slots:
             QCOMPARE(stored.entryCount, 150);
             QCOMPARE(stored.transitions.size(), size_t(150));
         } else {
-            QVERIFY(!stored.headerWritten);
-            // 30 timeline cells, then TABLE_START and 149 entries of four cells; then nothing.
-            QCOMPARE(memory.cellWrites.size(), size_t(30 + 4 * 150));
-            QCOMPARE(int(Emulator::instance().reports().back().bytes[1]), 1);
+            // Refused before the controller was cleared: not one report reached it.
+            QCOMPARE(Emulator::instance().writeAttempts(), 0);
+            QVERIFY(memory.cellWrites.empty());
+            QVERIFY(memory.commands.empty());
         }
+    }
+
+    // What a Halvorn cannot hold is refused before its memory is cleared: the show it holds
+    // stays, whole.
+    void refusalsLeaveTheMemoryUntouched_data()
+    {
+        QTest::addColumn<uint32_t>("length");
+        QTest::addColumn<int>("destinations");
+        QTest::addColumn<int>("result");
+        QTest::newRow("65536 slices") << uint32_t(65536 * 50) << 1 << int(PLUGIN_TIMELINE_TOO_LONG);
+        QTest::newRow("80000 slices") << uint32_t(80000 * 50) << 1 << int(PLUGIN_TIMELINE_TOO_LONG);
+        QTest::newRow("150 transition entries")
+                << uint32_t(1000) << 150 << int(PLUGIN_TOO_MANY_TRANSITIONS);
+    }
+    void refusalsLeaveTheMemoryUntouched()
+    {
+        QFETCH(uint32_t, length);
+        QFETCH(int, destinations);
+        QFETCH(int, result);
+        QuillonFixture fixture;
+        Scene stored;
+        stored.timelines.push_back(SceneBuilder::timeline(1000,
+                                                          {SceneBuilder::digital(0, {1, 0, 1})},
+                                                          SceneBuilder::transition(RUNTOEND, {0})));
+        RecordingProgress first;
+        QCOMPARE(fixture.deploy(stored, false, false, first), PLUGIN_OK);
+        const Halvorn::ControllerMemory before = Emulator::instance().memory();
+        const size_t reports = Emulator::instance().reports().size();
+
+        Scene scene;
+        std::vector<int> targets(size_t(destinations), 0);
+        scene.timelines.push_back(
+                SceneBuilder::timeline(length,
+                                       {SceneBuilder::digital(0, {1})},
+                                       SceneBuilder::transition(RUNTOEND, targets)));
+        RecordingProgress progress;
+        QCOMPARE(int(fixture.deploy(scene, true, false, progress)), result);
+        verifyEndedOnce(progress);
+        QCOMPARE(Emulator::instance().reports().size(), reports);
+        const Halvorn::ControllerMemory after = Emulator::instance().memory();
+        QVERIFY(after.cells == before.cells);
+        QVERIFY(after.eventStream == before.eventStream);
+        QCOMPARE(after.commands.size(), before.commands.size());
     }
 
 private:

@@ -140,8 +140,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("length 0xBEEF, size 2")
                 << uint32_t(0xBEEF * 50) << 2 << cellReport(2, 0xBEEF);
-        QTest::newRow("length beyond 16 bits keeps the low two bytes")
-                << uint32_t(0x12345 * 50) << 2 << cellReport(2, 0x2345);
+        QTest::newRow("the longest length, 65535 slices")
+                << uint32_t(0xFFFF * 50 + 49) << 2 << cellReport(2, 0xFFFF);
         QTest::newRow("event offset, size 4") << uint32_t(1000) << 1 << cellReport(1, 0);
         QTest::newRow("volume word, size 2") << uint32_t(1000) << 3 << cellReport(3, 0);
         QTest::newRow("TABLE_START command, size 1") << uint32_t(1000) << 4 << cellReport(4, 5);

@@ -74,8 +74,12 @@ TimelineBase {
     Connections {
         target: root.ruler
         function onRightRangeMsChanged() {
-            if (root.model && root.ruler.rightRangeMs !== root.model.rightRange)
-                root.model.rightRange = root.ruler.rightRangeMs;
+            if (!root.model || root.ruler.rightRangeMs === root.model.rightRange)
+                return;
+            root.model.rightRange = root.ruler.rightRangeMs;
+            // A length the project cannot hold stops at the longest it can.
+            if (root.model.rightRange !== root.ruler.rightRangeMs)
+                root.ruler.setRightRange(root.model.rightRange);
         }
     }
 

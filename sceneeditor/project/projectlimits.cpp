@@ -1,0 +1,7 @@
+#include "projectlimits.h"
+
+ProjectLimits &ProjectLimits::current()
+{
+    static ProjectLimits limits;
+    return limits;
+}
