@@ -10,6 +10,7 @@
 #include "project/project.h"
 #include "project/projectlimits.h"
 #include "project/timeline.h"
+#include "undo/undorecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,7 +60,9 @@ int main(int argc, char *argv[])
     const ProjectLimits &limits = ProjectLimits::current();
     Project *project = Project::instance();
     {
-        std::optional<UndoHistory::Suspend> unrecorded(project->history());
+        // Built unrecorded, as a file read would be.
+        UndoRecorder *const recorder = UndoRecorder::document();
+        UndoRecorder::install(nullptr);
         // "&" is written as "&amp;": five bytes a character.
         const QString text(limits.commentLength, QLatin1Char('&'));
         fillComments(*project, text);
@@ -83,6 +86,7 @@ int main(int argc, char *argv[])
                 budget -= slices;
             }
         }
+        UndoRecorder::install(recorder);
     }
     std::printf("built                      resident %.1f MiB\n", statusMiB("VmRSS:"));
 

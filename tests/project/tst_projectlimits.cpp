@@ -6,6 +6,7 @@
 #include "project/projectlimits.h"
 #include "projectfiletest.h"
 #include "projectfixture.h"
+#include "undo/undorecorder.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -190,7 +191,9 @@ private slots:
         Project *project = Project::instance();
         project->clearTimelines();
         QCOMPARE(project->timelineList().size(), 0);
-        std::optional<UndoHistory::Suspend> unrecorded(project->history());
+        // Built unrecorded: the steps of the whole build would be a second copy of it.
+        UndoRecorder *const recorder = UndoRecorder::document();
+        UndoRecorder::install(nullptr);
         for (int t = 0; t < limits.timelines; ++t)
             project->addTimeline();
         project->addTimeline();
@@ -216,7 +219,7 @@ private slots:
                 budget -= slices;
             }
         }
-        unrecorded.reset();
+        UndoRecorder::install(recorder);
         QVERIFY(budget < limits.slicesPerRow);
         QCOMPARE(project->timelineList().first()->outputList().size(), limits.outputsPerTimeline);
 
