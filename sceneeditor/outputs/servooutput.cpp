@@ -1,6 +1,7 @@
 #include "servooutput.h"
 
 #include "audiooutput.h"
+#include "motionlimits.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "servoavgaudiothread.h"
@@ -13,6 +14,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 
 ServoOutput::ServoOutput(
         const QString &name, int index, Pinout *pinout, bool isNew, QObject *parent)
@@ -64,6 +66,206 @@ void ServoOutput::setRange(int range)
     Project::instance()->history()->recordProperty(this, "range", before, range);
 }
 
+void ServoOutput::setSpeedLimit(int limit)
+{
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    const int before = m_speedLimit;
+    m_speedLimit = std::max(limit, 0);
+    emit speedLimitChanged(m_speedLimit);
+    emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "speedLimit", before, m_speedLimit);
+}
+
+void ServoOutput::setAccelLimit(int limit)
+{
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    const int before = m_accelLimit;
+    m_accelLimit = std::max(limit, 0);
+    emit accelLimitChanged(m_accelLimit);
+    emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "accelLimit", before, m_accelLimit);
+}
+
+void ServoOutput::setKeysText(const QString &text)
+{
+    applyKeys(ServoKeys::parse(text), QStringLiteral("Edit Keys"));
+}
+
+// Every change of the keys comes here: recorded as one property, the keyed slices baked anew.
+void ServoOutput::applyKeys(const QVector<ServoKeys::Key> &keys, const QString &text)
+{
+    const UndoScope step(text);
+    const QString before = keysText();
+    m_keys = ServoKeys::normalized(keys);
+    const QString after = keysText();
+    if (before == after)
+        return;
+    bakeKeys();
+    emit keysChanged();
+    emit outputChanged();
+    Project::instance()->history()->recordProperty(this, "keys", before, after);
+}
+
+void ServoOutput::bakeKeys()
+{
+    if (m_keys.isEmpty())
+        return;
+    m_baking = true;
+    writeValues(ServoKeys::sliceOf(m_keys.first()), ServoKeys::bake(m_keys, m_min, m_max));
+    m_baking = false;
+}
+
+QVariantList ServoOutput::keyList() const
+{
+    QVariantList list;
+    for (const ServoKeys::Key &key : m_keys) {
+        list.append(QVariantMap{{QStringLiteral("slice"), ServoKeys::sliceOf(key)},
+                                {QStringLiteral("timeMs"), key.timeMs},
+                                {QStringLiteral("angle"), key.angle},
+                                {QStringLiteral("easing"), int(key.easing)}});
+    }
+    return list;
+}
+
+int ServoOutput::keyAt(int slice) const
+{
+    for (int k = 0; k < m_keys.size(); ++k) {
+        if (ServoKeys::sliceOf(m_keys.at(k)) == slice)
+            return k;
+    }
+    return -1;
+}
+
+int ServoOutput::addKey(int slice)
+{
+    if (!row().contains(slice))
+        return -1;
+    if (keyAt(slice) >= 0)
+        return keyAt(slice);
+    QVector<ServoKeys::Key> keys = m_keys;
+    // The new key goes on with the easing of the segment it splits.
+    ServoKeys::Easing easing = ServoKeys::Linear;
+    for (const ServoKeys::Key &key : qAsConst(m_keys)) {
+        if (ServoKeys::sliceOf(key) < slice)
+            easing = key.easing;
+    }
+    const int angle = std::clamp(getValue(slice), std::min(m_min, m_max), m_max);
+    keys.append({slice * sliceLength, angle, easing});
+    applyKeys(keys, QStringLiteral("Add Key"));
+    return keyAt(slice);
+}
+
+int ServoOutput::moveKey(int key, int timeMs, int angle)
+{
+    if (key < 0 || key >= m_keys.size())
+        return -1;
+    const int slice = std::clamp(int(std::lround(double(timeMs) / sliceLength)),
+                                 0,
+                                 std::max(row().size() - 1, 0));
+    QVector<ServoKeys::Key> keys = m_keys;
+    ServoKeys::Key moved = keys.takeAt(key);
+    moved.timeMs = slice * sliceLength;
+    moved.angle = std::clamp(angle, std::min(m_min, m_max), m_max);
+    // Dropped on another key, it takes that key's place.
+    const int other = keyAt(slice);
+    if (other >= 0 && other != key)
+        keys.removeAt(other > key ? other - 1 : other);
+    keys.append(moved);
+    applyKeys(keys, QStringLiteral("Move Key"));
+    return keyAt(slice);
+}
+
+bool ServoOutput::removeKeys(const QList<int> &indices)
+{
+    QVector<ServoKeys::Key> keys;
+    for (int k = 0; k < m_keys.size(); ++k) {
+        if (!indices.contains(k))
+            keys.append(m_keys.at(k));
+    }
+    if (keys.size() == m_keys.size())
+        return false;
+    applyKeys(keys, QStringLiteral("Delete Keys"));
+    return true;
+}
+
+bool ServoOutput::setKeyEasing(int key, int easing)
+{
+    if (key < 0 || key >= m_keys.size() || easing < ServoKeys::Linear || easing > ServoKeys::Hold)
+        return false;
+    QVector<ServoKeys::Key> keys = m_keys;
+    keys[key].easing = ServoKeys::Easing(easing);
+    applyKeys(keys, QStringLiteral("Key Easing"));
+    return true;
+}
+
+void ServoOutput::handEdited(int first, int last)
+{
+    if (m_baking || m_keys.isEmpty() || !Project::instance()->history()->isRecording())
+        return;
+    const int keyFirst = ServoKeys::sliceOf(m_keys.first());
+    const int keyLast = ServoKeys::sliceOf(m_keys.last());
+    const QVector<int> curve = ServoKeys::bake(m_keys, m_min, m_max);
+    QVector<ServoKeys::Key> keys = m_keys;
+    bool edited = false;
+    for (int i = std::max(first, keyFirst); i <= std::min(last, keyLast); ++i) {
+        const int value = getValue(i);
+        if (value == curve.at(i - keyFirst))
+            continue;
+        // A hand edit inside the keyed part is a key: the curve would overwrite it otherwise.
+        edited = true;
+        const int at = keyAt(i);
+        if (at >= 0) {
+            keys[at].angle = value;
+            continue;
+        }
+        ServoKeys::Easing easing = ServoKeys::Linear;
+        for (const ServoKeys::Key &key : qAsConst(m_keys)) {
+            if (ServoKeys::sliceOf(key) < i)
+                easing = key.easing;
+        }
+        keys.append({i * sliceLength, value, easing});
+    }
+    if (edited)
+        applyKeys(keys, QStringLiteral("Set Slices"));
+}
+
+QList<int> ServoOutput::limitBreaks() const
+{
+    const MotionLimits limits(m_speedLimit, m_accelLimit);
+    if (!limits.isSet())
+        return {};
+    const QVector<qint16> &stored = row().values();
+    return limits.breaks(QVector<int>(stored.cbegin(), stored.cend()));
+}
+
+bool ServoOutput::limitSpeed()
+{
+    const MotionLimits limits(m_speedLimit, m_accelLimit);
+    QList<int> cells = getSelectedIndices();
+    if (cells.isEmpty() && !m_keys.isEmpty()) {
+        for (int i = ServoKeys::sliceOf(m_keys.first()); i <= ServoKeys::sliceOf(m_keys.last());
+             ++i)
+            cells.append(i);
+    }
+    if (!limits.isSet() || cells.isEmpty())
+        return false;
+    const QVector<qint16> &stored = row().values();
+    QVector<int> values(stored.cbegin(), stored.cend());
+    // Each run of cells is limited from the motion the run before it left.
+    const UndoScope step(QStringLiteral("Limit Speed"));
+    int start = 0;
+    while (start < cells.size()) {
+        int end = start;
+        while (end + 1 < cells.size() && cells.at(end + 1) == cells.at(end) + 1)
+            ++end;
+        values = limits.limited(values,
+                                cells.at(start),
+                                std::min(cells.at(end), int(values.size()) - 1));
+        start = end + 1;
+    }
+    return writeValues(0, values);
+}
+
 void ServoOutput::setNeutral(int neutral)
 {
     // Not edited by the user: it does not make the project unsaved.
@@ -80,6 +282,13 @@ void ServoOutput::writeXml(QXmlStreamWriter &writer, bool)
                             m_inverted ? QStringLiteral("True") : QStringLiteral("False"));
     writer.writeTextElement(QStringLiteral("Range"), QString::number(m_range));
     writer.writeTextElement(QStringLiteral("Neutral"), QString::number(m_neutral));
+    // Written only when set: a project without them is the file it always was.
+    if (m_speedLimit > 0)
+        writer.writeTextElement(QStringLiteral("SpeedLimit"), QString::number(m_speedLimit));
+    if (m_accelLimit > 0)
+        writer.writeTextElement(QStringLiteral("AccelLimit"), QString::number(m_accelLimit));
+    if (!m_keys.isEmpty())
+        writer.writeTextElement(QStringLiteral("Keys"), keysText());
     writer.writeEndElement();
 }
 
@@ -103,7 +312,8 @@ void ServoOutput::readXml(QXmlStreamReader &reader, bool)
         const QString name = reader.name().toString();
         if (name != QLatin1String("Min") && name != QLatin1String("Max")
             && name != QLatin1String("Inverted") && name != QLatin1String("Range")
-            && name != QLatin1String("Neutral"))
+            && name != QLatin1String("Neutral") && name != QLatin1String("SpeedLimit")
+            && name != QLatin1String("AccelLimit") && name != QLatin1String("Keys"))
             continue;
         if (reader.readNext() != QXmlStreamReader::Characters)
             continue;
@@ -118,40 +328,130 @@ void ServoOutput::readXml(QXmlStreamReader &reader, bool)
             m_range = ProjectFile::number(text);
         else if (name == QLatin1String("Neutral"))
             m_neutral = ProjectFile::number(text);
+        else if (name == QLatin1String("SpeedLimit"))
+            m_speedLimit = std::max(ProjectFile::number(text), 0);
+        else if (name == QLatin1String("AccelLimit"))
+            m_accelLimit = std::max(ProjectFile::number(text), 0);
+        else if (name == QLatin1String("Keys"))
+            // The slices read before stay as they are: they are what the controller plays.
+            m_keys = ServoKeys::parse(text.toString());
     }
 }
 
-void ServoOutput::syncToAudio(
-        bool leftChannel, int sampleType, double ampLevel, double ampGain, double ampAtt)
+void ServoOutput::syncToAudio(bool leftChannel,
+                              int sampleType,
+                              double ampLevel,
+                              double ampGain,
+                              double ampAtt,
+                              int attackMs,
+                              int releaseMs)
 {
     const QList<int> selected = getSelectedIndices();
     const auto *audio = qobject_cast<const AudioOutput *>(audioSibling());
     if (selected.isEmpty() || !audio)
         return;
-    (new AvgAudioThread(
-             this, audio->file(), selected, leftChannel, sampleType, ampLevel, ampGain, ampAtt))
+    (new AvgAudioThread(this,
+                        audio->file(),
+                        selected,
+                        leftChannel,
+                        sampleType,
+                        ampLevel,
+                        ampGain,
+                        ampAtt,
+                        attackMs,
+                        releaseMs))
             ->start();
+}
+
+void ServoOutput::previewSyncToAudio(bool leftChannel,
+                                     int sampleType,
+                                     double ampLevel,
+                                     double ampGain,
+                                     double ampAtt,
+                                     int attackMs,
+                                     int releaseMs)
+{
+    const QList<int> selected = getSelectedIndices();
+    const auto *audio = qobject_cast<const AudioOutput *>(audioSibling());
+    ++m_previewGeneration;
+    m_syncPreview.clear();
+    m_previewPending = !selected.isEmpty() && audio;
+    emit syncPreviewChanged();
+    if (!m_previewPending)
+        return;
+    (new AvgAudioThread(this,
+                        audio->file(),
+                        selected,
+                        leftChannel,
+                        sampleType,
+                        ampLevel,
+                        ampGain,
+                        ampAtt,
+                        attackMs,
+                        releaseMs,
+                        m_previewGeneration))
+            ->start();
+}
+
+void ServoOutput::takeSyncPreview(int generation, const QList<QPair<int, int>> &positions)
+{
+    if (generation != m_previewGeneration)
+        return;
+    m_syncPreview = positions;
+    m_previewPending = false;
+    emit syncPreviewChanged();
+}
+
+QVariantList ServoOutput::syncPreview() const
+{
+    QVariantList list;
+    for (const auto &[slice, value] : m_syncPreview)
+        list.append(
+                QVariantMap{{QStringLiteral("slice"), slice}, {QStringLiteral("value"), value}});
+    return list;
+}
+
+bool ServoOutput::applySyncPreview()
+{
+    if (m_syncPreview.isEmpty())
+        return false;
+    const UndoScope step(QStringLiteral("Sync To Audio"));
+    writeValues(m_syncPreview);
+    clearSyncPreview();
+    return true;
+}
+
+void ServoOutput::clearSyncPreview()
+{
+    ++m_previewGeneration;
+    m_syncPreview.clear();
+    m_previewPending = false;
+    emit syncPreviewChanged();
 }
 
 void ServoOutput::setSelectedValue(int value)
 {
     const UndoScope step(QStringLiteral("Move Servo"));
     const SliceRow &slices = row();
+    QList<QPair<int, int>> written;
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1))
-        writeSlice(i, value);
+        written.append({i, value});
+    writeValues(written);
 }
 
 void ServoOutput::addSelectedOffset(int offset)
 {
     const UndoScope step(QStringLiteral("Move Servo"));
     const SliceRow &slices = row();
+    QList<QPair<int, int>> written;
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
         // Wide arithmetic: an offset may be any int the slider hands over.
         qint64 value = qint64(slices.value(i)) + offset;
         value = std::min<qint64>(value, m_max);
         value = std::max<qint64>(value, m_min);
-        writeSlice(i, value);
+        written.append({i, int(value)});
     }
+    writeValues(written);
 }
 
 void ServoOutput::onValuesChanged() {}

@@ -121,6 +121,8 @@ bool SlicedOutput::writeSlice(int index, qint64 value)
     return true;
 }
 
+void SlicedOutput::handEdited(int, int) {}
+
 bool SlicedOutput::writeValues(int first, const QVector<int> &values)
 {
     const UndoScope step(QStringLiteral("Set Slices"));
@@ -139,13 +141,19 @@ bool SlicedOutput::writeValues(const QList<QPair<int, int>> &indexed)
 {
     const UndoScope step(QStringLiteral("Set Slices"));
     bool changed = false;
+    int first = m_row.size();
+    int last = -1;
     for (const auto &[index, value] : indexed) {
-        if (inRange(index))
-            changed = storeValue(index, value) || changed;
+        if (inRange(index) && storeValue(index, value)) {
+            changed = true;
+            first = std::min(first, index);
+            last = std::max(last, index);
+        }
     }
     if (changed) {
         markValuesWritten();
         emit valuesChanged();
+        handEdited(first, last);
     }
     return changed;
 }
@@ -239,8 +247,12 @@ bool SlicedOutput::setValue(int index, int value, int numSlices)
     if (numSlices < 1)
         return true;
     const UndoScope step(QStringLiteral("Set Slices"));
-    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
-        writeSlice(i, value);
+    bool changed = false;
+    const int last = runEnd(index, numSlices);
+    for (int i = index; i <= last; ++i)
+        changed = writeSlice(i, value) || changed;
+    if (changed)
+        handEdited(index, last);
     return true;
 }
 

@@ -79,6 +79,9 @@ protected:
     // One slice written as the user's edits write it: a changed value marks the project and
     // emits valuesChanged(); an equal one does nothing. True when it changed.
     bool writeSlice(int index, qint64 value);
+    // Slices first to last were written by an edit of the user's (a press, a curve command, a
+    // sync), not by the output itself.
+    virtual void handEdited(int first, int last);
 
 private:
     friend class SlicedValue;

@@ -444,9 +444,11 @@ Item {
             var track = addTrack(Fixture.SERVO_1);
             var menu = openMenu(track);
             compare(menuTexts(menu), ["Properties", "Add Comment", "Delete", "separator", "Select All",
-                                      "Linear Ramp", "S Curve", "Sine Wave", "Invert"]);
+                                      "Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
+                                      "Sync To Audio"]);
             verify(menuItem(menu, "Select All").enabled);
-            ["Linear Ramp", "S Curve", "Sine Wave", "Invert"].forEach(function(text) {
+            ["Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
+             "Sync To Audio"].forEach(function(text) {
                 verify(!menuItem(menu, text).enabled, text);
             });
             mouseClick(menuItem(menu, "Select All"));

@@ -1,0 +1,56 @@
+import QtQuick 2.1
+
+// One key of a servo track: a diamond at its time and angle. Pressing selects it, dragging moves
+// it, the right button asks for its easing; the strip does the work.
+Item {
+    id: root
+
+    property int slice: 0
+    property bool selected: false
+    readonly property alias pressed: area.pressed
+
+    signal keyPressed(var mouse)
+    signal keyDragged(real x, real y, var mouse)
+    signal keyReleased()
+    signal menuRequested(real x, real y)
+
+    width: 14
+    height: 14
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: 9
+        height: 9
+        rotation: 45
+        color: root.selected ? "#FFE65A" : "#FFFFFF"
+        border.color: "#202020"
+        border.width: 1
+    }
+
+    MouseArea {
+        id: area
+        objectName: "KeyHandleArea"
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        preventStealing: true
+
+        onPressed: {
+            if (mouse.button === Qt.RightButton) {
+                root.menuRequested(mouse.x, mouse.y);
+                return;
+            }
+            root.keyPressed(mouse);
+        }
+        onPositionChanged: {
+            if (area.pressedButtons & Qt.LeftButton) {
+                var p = area.mapToItem(root.parent, mouse.x, mouse.y);
+                root.keyDragged(p.x, p.y, mouse);
+            }
+        }
+        onReleased: {
+            if (mouse.button === Qt.LeftButton)
+                root.keyReleased();
+        }
+        onCanceled: root.keyReleased()
+    }
+}
