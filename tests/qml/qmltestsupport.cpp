@@ -95,3 +95,14 @@ QString QmlTestSupport::readFile(const QString &name) const
     QFile file(m_temp.filePath(name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
+
+QString QmlTestSupport::writeEnvelope(const QString &name, const QVariantList &levels) const
+{
+    QVector<float> values;
+    for (const QVariant &level : levels)
+        values.append(level.toFloat());
+    const QString path = m_temp.filePath(name);
+    return WavFile::write(path, 8000, 1, WavFile::Float32, WavFile::blocks({values}, 400))
+                   ? path
+                   : QString();
+}

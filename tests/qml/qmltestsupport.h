@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE QUrl fileUrl(const QString &name) const;
     Q_INVOKABLE QUrl writeFile(const QString &name, const QString &content) const;
     Q_INVOKABLE QString readFile(const QString &name) const;
+    // A sound in the scratch folder whose 50 ms slices each hold one level (8 kHz mono float).
+    Q_INVOKABLE QString writeEnvelope(const QString &name, const QVariantList &levels) const;
 
 private:
     QTemporaryDir m_temp;

@@ -1,7 +1,7 @@
 import QtQuick 2.1
 
-// One key of a servo track: a diamond at its time and angle. Pressing selects it, dragging moves
-// it, the right button asks for its easing; the strip does the work.
+// One key of a servo track: a diamond at its time and angle. Pressing selects it and dragging
+// moves it; the strip does the work.
 Item {
     id: root
 
@@ -12,7 +12,6 @@ Item {
     signal keyPressed(var mouse)
     signal keyDragged(real x, real y, var mouse)
     signal keyReleased()
-    signal menuRequested(real x, real y)
 
     width: 14
     height: 14
@@ -31,26 +30,16 @@ Item {
         id: area
         objectName: "KeyHandleArea"
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
         preventStealing: true
 
-        onPressed: {
-            if (mouse.button === Qt.RightButton) {
-                root.menuRequested(mouse.x, mouse.y);
-                return;
-            }
-            root.keyPressed(mouse);
-        }
+        onPressed: root.keyPressed(mouse)
         onPositionChanged: {
             if (area.pressedButtons & Qt.LeftButton) {
                 var p = area.mapToItem(root.parent, mouse.x, mouse.y);
                 root.keyDragged(p.x, p.y, mouse);
             }
         }
-        onReleased: {
-            if (mouse.button === Qt.LeftButton)
-                root.keyReleased();
-        }
+        onReleased: root.keyReleased()
         onCanceled: root.keyReleased()
     }
 }

@@ -99,6 +99,19 @@ SlicedContent {
         root._endStep();
     }
 
+    // The easing menu of the key under (x, y), if any.
+    function menuAt(x, y) {
+        for (var i = 0; i < keyHandles.count; ++i) {
+            var handle = keyHandles.itemAt(i);
+            if (handle && handle.visible && x >= handle.x && x < handle.x + handle.width
+                    && y >= handle.y && y < handle.y + handle.height) {
+                root._openKeyMenu(i, handle, x - handle.x, y - handle.y);
+                return true;
+            }
+        }
+        return false;
+    }
+
     function _openKeyMenu(index, handle, x, y) {
         if (!root._keyMenu)
             root._keyMenu = keyMenuComponent.createObject(root);
@@ -212,25 +225,26 @@ SlicedContent {
             event.accepted = false;
     }
 
+    // By count: a handle must outlive the moves of its own drag.
     Repeater {
-        model: root.keyList
+        id: keyHandles
+        model: root.keyList.length
 
         KeyHandle {
-            id: handle
+            readonly property var key: index < root.keyList.length ? root.keyList[index] : null
+
             objectName: "KeyHandle"
-            slice: modelData.slice
-            selected: root.selectedKeys.indexOf(modelData.slice) >= 0
-            x: ServoKeys.sliceX(modelData.slice, root.contentX, root.timeScale, root.timeResolution)
-               - width / 2
-            y: root.model ? ServoKeys.angleY(modelData.angle, root.model.min, root.model.max,
-                                             root.height - 1) - height / 2
-                          : 0
-            visible: x + width > 0 && x < root.width
+            slice: key ? key.slice : 0
+            selected: key !== null && root.selectedKeys.indexOf(key.slice) >= 0
+            x: ServoKeys.sliceX(slice, root.contentX, root.timeScale, root.timeResolution) - width / 2
+            y: root.model && key ? ServoKeys.angleY(key.angle, root.model.min, root.model.max,
+                                                    root.height - 1) - height / 2
+                                 : 0
+            visible: key !== null && x + width > 0 && x < root.width
 
             onKeyPressed: root._keyPressed(index, mouse)
             onKeyDragged: root._keyDragged(x, y, mouse)
             onKeyReleased: root._keyReleased()
-            onMenuRequested: root._openKeyMenu(index, handle, x, y)
         }
     }
 

@@ -151,7 +151,8 @@ DeviceContent {
         property real _dragX: 0
 
         onPressed: {
-            root._beginStep(qsTr("Paint"));
+            var keying = root.isServo && (mouse.modifiers & Qt.AltModifier) !== 0;
+            root._beginStep(keying ? qsTr("Add Key") : qsTr("Paint"));
             root.dragMode = true;
             root.forceActiveFocus();
             root._press(mouse);
