@@ -208,5 +208,46 @@ Item {
             compare(values, [0, 10, 20, 30, 40, 50, 0]);
             compare(ProjectModel.undoText, "Limit Speed");
         }
+
+        // A voice loud in slices 4-7 of 20; with a release of 100 ms the jaw closes over the
+        // slices after it, as the window shows before OK writes it.
+        function test_syncToAudioFromTheMenu() {
+            timeline.rightRange = 1000;
+            var levels = [];
+            for (var i = 0; i < 20; ++i)
+                levels.push(i >= 4 && i < 8 ? 0.8 : 0);
+            var path = TestSupport.writeEnvelope("voice.wav", levels);
+            verify(path !== "");
+            timeline.addOutput(Fixture.AUDIO_1);
+            var audio = timeline.outputs[timeline.outputs.length - 1];
+            audio.isNew = false;
+            audio.file = path;
+            tryVerify(function() { return audio.duration > 0; }, 5000);
+            servo.selectAll();
+            mouseClick(track.content, cellX(2), 20, Qt.RightButton);
+            var item = Helpers.findFirst(track.menu, function(i) {
+                return i.text === "Sync To Audio" && i.itemIndex !== undefined;
+            });
+            verify(item.enabled);
+            mouseClick(item);
+            var window = track.content.servoSyncWindow;
+            verify(window !== null);
+            tryCompare(window, "visible", true);
+            findChild(window.contentItem, "syncReleaseBox").value = 100;
+            tryVerify(function() { return !window.computing && window.preview.length === 20; }, 5000);
+            var expected = [-90, -90, -90, -90, 90, 90, 90, 90, 19, -24, -50, -66, -75, -81, -85,
+                            -87, -88, -89, -89, -90];
+            compare(window.preview.map(function(p) { return p.value; }), expected);
+            compare(servo.getValue(5), 0, "nothing written before OK");
+            mouseClick(findChild(window.contentItem, "windowOkButton"));
+            verify(!window.visible);
+            var values = [];
+            for (var j = 0; j < 20; ++j)
+                values.push(servo.getValue(j));
+            compare(values, expected);
+            compare(ProjectModel.undoText, "Sync To Audio");
+            ProjectModel.undo();
+            compare(servo.getValue(5), 0);
+        }
     }
 }
