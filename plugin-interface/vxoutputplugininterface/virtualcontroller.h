@@ -25,6 +25,10 @@ public:
     virtual bool getPlaying() = 0;
     // As if the trigger input with this index (Trigger::index) had fired.
     virtual PluginError fireTrigger(int index) = 0;
+    // One entry per connector of getOutputs(), in that order: a servo's position in thousandths
+    // of its travel (0 its shortest pulse, 1000 its longest), -1 while the show has not set it;
+    // 1 or 0 for every other output, as getActiveOutputs().
+    virtual std::vector<int32_t> getOutputValues() = 0;
 };
 
 } // namespace VxOutputPluginInterface

@@ -49,6 +49,7 @@ public:
 
     std::vector<uint8_t> getActiveOutputs() override;
     bool getPlaying() override;
+    std::vector<int32_t> getOutputValues() override;
     VxOutputPluginInterface::PluginError fireTrigger(int index) override;
 
     Halvorn::ControllerMemory memory() const;

@@ -35,6 +35,9 @@ class Controller : public QObject
     Q_PROPERTY(bool isVirtual READ isVirtual CONSTANT)
     // For a virtual controller, one bool per entry of Outputs: driven by its show right now.
     Q_PROPERTY(QVariantList activeOutputs READ activeOutputs NOTIFY activeOutputsChanged)
+    // Of a virtual controller, one per output: a servo's angle in its travel as the stored show
+    // drives it (null before it does), 1 or 0 for the others.
+    Q_PROPERTY(QVariantList outputValues READ outputValues NOTIFY outputValuesChanged)
 
 public:
     // For the QML type registration only: no plug-in controller behind it.
@@ -56,6 +59,7 @@ public:
     VxOutputPluginInterface::Controller *pluginController() const { return m_controller; }
     bool isVirtual() const { return m_virtual != nullptr; }
     QVariantList activeOutputs() const { return m_activeOutputs; }
+    QVariantList outputValues() const { return m_outputValues; }
 
     // Gives every output the name the plug-in gave it, as a new project shows them.
     void restoreOutputNames();
@@ -86,6 +90,7 @@ signals:
     void onlineChanged(bool online);
     void audioSizeChanged(size_t audioSize);
     void activeOutputsChanged(const QVariantList &activeOutputs);
+    void outputValuesChanged();
 
 private:
     int audioSizeProperty() const { return int(audioSize()); }
@@ -106,5 +111,6 @@ private:
     // The plug-in's position of each entry of m_outputs.
     QList<int> m_outputPositions;
     QVariantList m_activeOutputs;
+    QVariantList m_outputValues;
     QTimer m_watch;
 };

@@ -1,6 +1,7 @@
 #include "servooutput.h"
 
 #include "audiooutput.h"
+#include "controller/pinout.h"
 #include "motionlimits.h"
 #include "project/project.h"
 #include "project/projectfile.h"
@@ -465,6 +466,26 @@ void ServoOutput::clampAll()
         if (i < slices.size() && slices.value(i) < m_min)
             writeSlice(i, m_min);
     }
+}
+
+void ServoOutput::playAt(int timeMs)
+{
+    SlicedOutput::playAt(timeMs);
+    Pinout *pinout = pinoutObject();
+    if (!pinout)
+        return;
+    const int index = timeMs >= 0 ? timeMs / sliceLength : -1;
+    if (row().contains(index))
+        pinout->setValue(row().value(index));
+    else
+        pinout->clearValue();
+}
+
+void ServoOutput::stop()
+{
+    SlicedOutput::stop();
+    if (Pinout *pinout = pinoutObject())
+        pinout->clearValue();
 }
 
 ServoOutput::Travel ServoOutput::travel() const

@@ -104,6 +104,9 @@ public:
     // The positions the controller maps to its shortest and longest pulse, from range.
     Travel travel() const;
     VxOutputPluginInterface::Output *toPluginOutput() const override;
+    // Also shows the position at timeMs on the connector's marker.
+    void playAt(int timeMs) override;
+    void stop() override;
 
 signals:
     void minChanged(int min);

@@ -2,6 +2,7 @@
 
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
+#include "outputs/slicedoutput.h"
 #include "project/project.h"
 #include "project/timeline.h"
 
@@ -147,6 +148,16 @@ void TimelinePlayback::storeTime(ulong time)
 {
     m_time = time;
     emit timeChanged(time);
+    // A play-head dragged while nothing plays shows the slices under it on the connectors;
+    // sound is left alone.
+    if (state() != STOPPED)
+        return;
+    if (Timeline *owner = timeline()) {
+        for (Output *output : owner->outputList()) {
+            if (qobject_cast<SlicedOutput *>(output))
+                output->playAt(playTime());
+        }
+    }
 }
 
 void TimelinePlayback::timerTick()
