@@ -34,6 +34,7 @@ void QmlTestSupport::restoreControllers()
 {
     TestPluginFolder::configure(defaultControllers);
     setVirtualPlayback(QVariant());
+    setVirtualValues(QVariant());
     PluginLoader::instance()->setSelectedIndex(0);
     PluginLoader::instance()->refreshControllers();
 }
@@ -69,6 +70,14 @@ void QmlTestSupport::setVirtualPlayback(const QVariant &activeOutputs)
         qunsetenv("ZANTIRO_TEST_ACTIVE_OUTPUTS");
     else
         qputenv("ZANTIRO_TEST_ACTIVE_OUTPUTS", activeOutputs.toString().toLatin1());
+}
+
+void QmlTestSupport::setVirtualValues(const QVariant &values)
+{
+    if (values.isNull())
+        qunsetenv("ZANTIRO_TEST_OUTPUT_VALUES");
+    else
+        qputenv("ZANTIRO_TEST_OUTPUT_VALUES", values.toString().toLatin1());
 }
 
 QString QmlTestSupport::pluginCalls() const

@@ -255,7 +255,8 @@ private slots:
             const int digital = expectedActive(Project::instance()->timelineList().at(0),
                                                slice,
                                                true)[1];
-            QCOMPARE(controller->outputValues().at(1), QVariant(digital));
+            QTRY_COMPARE(controller->outputValues().at(1), QVariant(digital));
+            QCOMPARE(controller->outputValues().at(servo2), QVariant(angle));
         }
         QVERIFY(!controller->outputValues().at(servo1).isValid());
         controller->stop();
