@@ -249,5 +249,46 @@ Item {
             ProjectModel.undo();
             compare(servo.getValue(5), 0);
         }
+
+        // A move beyond the speed limit is named before the deployment, which goes on only when
+        // the user says so.
+        function test_deployAsksAboutMovesBeyondTheLimits_data() {
+            return [
+                { tag: "cancel", accept: false, sent: false },
+                { tag: "deploy anyway", accept: true, sent: true }
+            ];
+        }
+
+        function test_deployAsksAboutMovesBeyondTheLimits(data) {
+            TestSupport.setControllers(TestSupport.halvorn("Halvorn", true));
+            timeline.addOutput(Fixture.SERVO_1);
+            var jaw = timeline.outputs[timeline.outputs.length - 1];
+            jaw.isNew = false;
+            jaw.setValue(5, 60, 5);
+            jaw.speedLimit = 100;
+            var button = findChild(root.window, "DeployButton");
+            verify(button.enabled);
+            var before = TestSupport.pluginCalls();
+            mouseClick(button);
+            var question = findChild(root.window, "LimitWarningQuestion");
+            tryCompare(question, "shown", true);
+            var text = question.item.informativeText;
+            verify(text.indexOf("Timeline \"" + timeline.name + "\", track \"" + jaw.name + "\"") === 0,
+                   text);
+            verify(text.indexOf("first at 0.20 s") > 0, text);
+            compare(ProjectModel.state, ProjectModel.READY);
+            if (data.accept)
+                question.item.accept();
+            else
+                question.item.reject();
+            tryCompare(ProjectModel, "state", ProjectModel.READY);
+            var sent = TestSupport.pluginCalls().substring(before.length).indexOf("sendScene") >= 0;
+            if (data.accept)
+                tryVerify(function() {
+                    return TestSupport.pluginCalls().substring(before.length).indexOf("sendScene") >= 0;
+                }, 5000);
+            else
+                compare(sent, false);
+        }
     }
 }
