@@ -205,7 +205,7 @@ Column {
     GroupBox {
         x: 5
         width: parent.width - 10
-        height: 230
+        height: 215
         description: "Servo Settings"
 
         Column {

@@ -237,8 +237,12 @@ SlicedContent {
             slice: key ? key.slice : 0
             selected: key !== null && root.selectedKeys.indexOf(key.slice) >= 0
             x: ServoKeys.sliceX(slice, root.contentX, root.timeScale, root.timeResolution) - width / 2
-            y: root.model && key ? ServoKeys.angleY(key.angle, root.model.min, root.model.max,
-                                                    root.height - 1) - height / 2
+            // Kept inside the strip: a key at max or min would be cut in half.
+            y: root.model && key ? Math.max(0, Math.min(root.height - 1 - height,
+                                                        ServoKeys.angleY(key.angle, root.model.min,
+                                                                         root.model.max,
+                                                                         root.height - 1)
+                                                        - height / 2))
                                  : 0
             visible: key !== null && x + width > 0 && x < root.width
 

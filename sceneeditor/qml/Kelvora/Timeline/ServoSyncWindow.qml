@@ -69,10 +69,10 @@ Window {
     flags: Qt.Dialog
     modality: Qt.WindowModal
     visible: false
-    width: 460
+    width: 560
     height: 330
-    minimumWidth: 460
-    maximumWidth: 460
+    minimumWidth: 560
+    maximumWidth: 560
     minimumHeight: 330
     maximumHeight: 330
     color: "#E5E5E5"
