@@ -434,25 +434,36 @@ void ServoOutput::setSelectedValue(int value)
 {
     const UndoScope step(QStringLiteral("Move Servo"));
     const SliceRow &slices = row();
-    QList<QPair<int, int>> written;
-    for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1))
-        written.append({i, value});
-    writeValues(written);
+    int first = -1;
+    int last = -1;
+    for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
+        if (writeSlice(i, value)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first >= 0)
+        handEdited(first, last);
 }
 
 void ServoOutput::addSelectedOffset(int offset)
 {
     const UndoScope step(QStringLiteral("Move Servo"));
     const SliceRow &slices = row();
-    QList<QPair<int, int>> written;
+    int first = -1;
+    int last = -1;
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
         // Wide arithmetic: an offset may be any int the slider hands over.
         qint64 value = qint64(slices.value(i)) + offset;
         value = std::min<qint64>(value, m_max);
         value = std::max<qint64>(value, m_min);
-        written.append({i, int(value)});
+        if (writeSlice(i, value)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
     }
-    writeValues(written);
+    if (first >= 0)
+        handEdited(first, last);
 }
 
 void ServoOutput::onValuesChanged() {}

@@ -37,7 +37,7 @@ SlicedContent {
         if (!root.model)
             return false;
         if (fn === "syncToAudio")
-            return root.model.hasAudioSibling() && root.model.getSelectedIndices().length > 0;
+            return root.model.hasAudioSibling();
         if (fn === "servoLimitSpeed")
             return (root.model.speedLimit > 0 || root.model.accelLimit > 0)
                    && (root.model.getSelectedIndices().length > 0 || root.keyList.length > 0);
