@@ -83,7 +83,9 @@ SlicedContent {
         if (root._draggedKey < 0 || !root.model)
             return;
         var key = root.keyList[root._draggedKey];
-        var slice = ServoKeys.sliceAt(x, root.contentX, root.timeScale, root.timeResolution);
+        var slice = ServoKeys.slotFor(root.keyList, root._draggedKey,
+                                      ServoKeys.sliceAt(x, root.contentX, root.timeScale,
+                                                        root.timeResolution));
         var angle = (mouse.modifiers & Qt.ShiftModifier)
                 ? key.angle : ServoKeys.angleAt(y, root.model.min, root.model.max, root.height - 1);
         if (slice === key.slice && angle === key.angle)

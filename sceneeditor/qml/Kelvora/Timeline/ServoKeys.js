@@ -39,6 +39,13 @@ function angleAt(y, min, max, height) {
     return Math.max(Math.min(min, max), Math.min(max, angle));
 }
 
+// A dragged key stays between its neighbours: passing one would take its place.
+function slotFor(list, index, slice) {
+    var low = index > 0 ? list[index - 1].slice + 1 : 0;
+    var high = index + 1 < list.length ? list[index + 1].slice - 1 : Number.MAX_VALUE;
+    return Math.max(low, Math.min(high, slice));
+}
+
 // The key slices that still name a key of list.
 function keptSlices(selected, list) {
     return selected.filter(function(s) {
