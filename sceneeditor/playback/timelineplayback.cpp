@@ -136,6 +136,15 @@ void TimelinePlayback::stop()
 void TimelinePlayback::setTime(ulong time)
 {
     storeTime(time);
+    // A play-head dragged while nothing plays shows the slices under it on the connectors;
+    // sound is left alone.
+    if (state() == STOPPED && timeline()) {
+        for (Output *output : timeline()->outputList()) {
+            if (qobject_cast<SlicedOutput *>(output))
+                output->playAt(playTime());
+        }
+        return;
+    }
     if (state() != PLAYING || !timeline())
         return;
     // A seek while playing: the outputs start over from there, the sound seeks with them.
@@ -148,16 +157,6 @@ void TimelinePlayback::storeTime(ulong time)
 {
     m_time = time;
     emit timeChanged(time);
-    // A play-head dragged while nothing plays shows the slices under it on the connectors;
-    // sound is left alone.
-    if (state() != STOPPED)
-        return;
-    if (Timeline *owner = timeline()) {
-        for (Output *output : owner->outputList()) {
-            if (qobject_cast<SlicedOutput *>(output))
-                output->playAt(playTime());
-        }
-    }
 }
 
 void TimelinePlayback::timerTick()

@@ -387,6 +387,7 @@ private slots:
             }
         }
         QVERIFY(tracks > 0);
+    }
 
     // Servo 2 jumps from 0 to 45 degrees after slice 3: beyond 100 degrees a second.
     void movesBeyondALimitAreNamedBeforeTheDeployment()
