@@ -22,6 +22,12 @@ ServoOutput::ServoOutput(
     : SlicedOutput(name, RCSERVO, index, pinout, isNew, parent)
 {
     connect(this, &SlicedOutput::valuesChanged, this, &ServoOutput::onValuesChanged);
+    // After the row took its new length: keyed slices a longer timeline brings back follow the
+    // curve. Not while a file is read or a step applied: their slices are what they are.
+    connect(this, &Output::rangeChanged, this, [this] {
+        if (!m_keys.isEmpty() && Project::instance()->history()->isRecording())
+            bakeKeys();
+    });
 }
 
 void ServoOutput::setMin(int min)

@@ -123,6 +123,25 @@ private slots:
         QCOMPARE(servo->getValue(3), 80);
     }
 
+    // Keys past the end of the timeline bake the slices a longer timeline brings.
+    void aLongerTimelineFollowsTheKeys()
+    {
+        Project *project = m_fixture.build();
+        ServoOutput *servo = UndoFixture::servo();
+        servo->setKeysText(QStringLiteral("0:0:linear,1450:58:linear,"));
+        QCOMPARE(servo->getValue(19), 38);
+        project->history()->clear();
+        const QByteArray before = project->toXml();
+        UndoFixture::timeline()->setRightRange(1500);
+        QCOMPARE(servo->sliceCount(), 30);
+        QCOMPARE(servo->getValue(25), 50);
+        QCOMPARE(servo->getValue(29), 58);
+        project->history()->flush();
+        QCOMPARE(project->history()->count(), 1);
+        project->undo();
+        QCOMPARE(project->toXml(), before);
+    }
+
     void limitSpeedIsOneStep()
     {
         Project *project = m_fixture.build();
