@@ -2,7 +2,6 @@
 
 #include "samplepair.h"
 
-#include <QFile>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -49,9 +48,6 @@ public:
     QVector<float> getAudioSamples(
             QString path, bool leftChannel, int start, int end, SampleType type);
     // The value of the group of pairs that starts at first, cut at the end of samples.
-    // Opens "syncToAudio.log" in the working folder, or in the temporary folder when that cannot
-    // be written; false when neither can. The sync runs either way.
-    static bool openSyncLog(QFile &file, QIODevice::OpenMode mode);
     static float groupValue(const QVector<SamplePair> &samples,
                             int first,
                             bool leftChannel,
