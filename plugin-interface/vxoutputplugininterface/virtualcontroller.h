@@ -29,6 +29,10 @@ public:
     // Why the last sendScene() returned PLUGIN_STORE_NOT_WRITTEN, in UTF-8. Asked only after
     // that result, which no plug-in built before this operation returns.
     virtual std::string getStoreProblem() { return std::string(); }
+    // One entry per connector of getOutputs(), in that order: a servo's position in thousandths
+    // of its travel (0 its shortest pulse, 1000 its longest), -1 while the show has not set it;
+    // 1 or 0 for every other output, as getActiveOutputs().
+    virtual std::vector<int32_t> getOutputValues() = 0;
 };
 
 } // namespace VxOutputPluginInterface

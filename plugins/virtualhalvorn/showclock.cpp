@@ -111,6 +111,12 @@ std::vector<uint8_t> ShowClock::activeOutputs() const
     return m_player.activeOutputs();
 }
 
+std::vector<int32_t> ShowClock::outputValues() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_player.outputValues();
+}
+
 void ShowClock::restarted()
 {
     if (m_player.state() != ShowPlayer::PLAYING)

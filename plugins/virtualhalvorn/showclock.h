@@ -39,6 +39,7 @@ public:
 
     bool playing() const;
     std::vector<uint8_t> activeOutputs() const;
+    std::vector<int32_t> outputValues() const;
 
 private:
     void run();

@@ -4,6 +4,8 @@
 #include <halvornprotocol/reportwriter.h>
 #include <halvornprotocol/scenepass.h>
 
+#include <algorithm>
+
 using namespace VxOutputPluginInterface;
 using Halvorn::ScenePass;
 using Halvorn::StoredTransition;
@@ -113,6 +115,30 @@ std::vector<uint8_t> ShowPlayer::activeOutputs() const
         active.push_back(on ? 1 : 0);
     }
     return active;
+}
+
+std::vector<int32_t> ShowPlayer::outputValues() const
+{
+    static const std::vector<Output> outputs = Halvorn::ControllerModel::outputs();
+    const std::vector<uint8_t> active = activeOutputs();
+    std::vector<int32_t> values;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const Output &output = outputs[i];
+        if (output.type != RCSERVO || output.index >= 3) {
+            values.push_back(active[i]);
+            continue;
+        }
+        const int pulse = m_servo[output.index];
+        constexpr int low = Halvorn::ReportWriter::MinPulse;
+        constexpr int high = Halvorn::ReportWriter::MaxPulse;
+        if (pulse < low) {
+            values.push_back(-1);
+            continue;
+        }
+        values.push_back(
+                int32_t(((std::min(pulse, high) - low) * 1000 + (high - low) / 2) / (high - low)));
+    }
+    return values;
 }
 
 void ShowPlayer::start(int timeline, bool keepTrigger)

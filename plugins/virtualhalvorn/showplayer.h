@@ -33,6 +33,8 @@ public:
     int slice() const { return m_slice; }
     // One entry per connector of the Halvorn, in its order: 1 while the show drives it.
     std::vector<uint8_t> activeOutputs() const;
+    // The same, with a servo's pulse as thousandths of the pulse band (-1 before its first).
+    std::vector<int32_t> outputValues() const;
 
 private:
     void start(int timeline, bool keepTrigger);

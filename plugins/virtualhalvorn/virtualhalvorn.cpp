@@ -85,6 +85,11 @@ std::vector<uint8_t> VirtualHalvorn::getActiveOutputs()
     return m_clock.activeOutputs();
 }
 
+std::vector<int32_t> VirtualHalvorn::getOutputValues()
+{
+    return m_clock.outputValues();
+}
+
 bool VirtualHalvorn::getPlaying()
 {
     return m_clock.playing();

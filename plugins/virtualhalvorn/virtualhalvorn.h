@@ -39,6 +39,7 @@ public:
 
     std::vector<uint8_t> getActiveOutputs() override;
     bool getPlaying() override;
+    std::vector<int32_t> getOutputValues() override;
     VxOutputPluginInterface::PluginError fireTrigger(int index) override;
     std::string getStoreProblem() override;
 

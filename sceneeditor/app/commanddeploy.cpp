@@ -242,6 +242,9 @@ int CommandDeploy::deploy(Controller &controller)
             &CommandDeploy::onDeployResult,
             Qt::QueuedConnection);
 
+    // Said before it starts, as the window asks; a deployment without a terminal goes on.
+    for (const QString &warning : project->limitWarnings())
+        printLine(stderr, QStringLiteral("Warning: %1").arg(warning));
     printLine(stdout, QStringLiteral("Deploying %1 to %2").arg(m_projectFile, controller.name()));
     QEventLoop loop;
     m_loop = &loop;

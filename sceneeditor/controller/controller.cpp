@@ -2,10 +2,14 @@
 
 #include "trigger.h"
 
+#include "outputs/servooutput.h"
 #include "project/project.h"
 
 #include <vxoutputplugininterface/controller.h>
 #include <vxoutputplugininterface/virtualcontroller.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +54,7 @@ Controller::Controller(VxOutputPluginInterface::Controller *controller,
             m_outputs.append(made);
             m_outputPositions.append(int(i));
             m_activeOutputs.append(false);
+            m_outputValues.append(QVariant());
         }
     }
     // The optional interface of a controller without hardware; none for a real one.
@@ -184,10 +189,30 @@ void Controller::readActiveOutputs()
     QVariantList now;
     for (int position : qAsConst(m_outputPositions))
         now.append(std::size_t(position) < active.size() && active[std::size_t(position)] != 0);
+    const std::vector<int32_t> raw = m_virtual->getOutputValues();
+    QVariantList values;
+    for (int i = 0; i < m_outputPositions.size(); ++i) {
+        const std::size_t position = std::size_t(m_outputPositions.at(i));
+        const int32_t value = position < raw.size() ? raw[position] : -1;
+        const auto *servo = qobject_cast<const ServoOutput *>(m_outputs.at(i));
+        if (!servo) {
+            values.append(value > 0 ? 1 : 0);
+        } else if (value < 0) {
+            values.append(QVariant());
+        } else {
+            const ServoOutput::Travel band = servo->travel();
+            const double share = std::min(int(value), 1000) / 1000.0;
+            values.append(int(std::lround(band.min + share * (band.max - band.min))));
+        }
+    }
     if (!playing)
         m_watch.stop();
     else if (!m_watch.isActive())
         m_watch.start();
+    if (values != m_outputValues) {
+        m_outputValues = values;
+        emit outputValuesChanged();
+    }
     if (now == m_activeOutputs)
         return;
     m_activeOutputs = now;

@@ -35,6 +35,9 @@ class Controller : public QObject
     Q_PROPERTY(bool isVirtual READ isVirtual CONSTANT)
     // For a virtual controller, one bool per entry of Outputs: driven by its show right now.
     Q_PROPERTY(QVariantList activeOutputs READ activeOutputs NOTIFY activeOutputsChanged)
+    // Of a virtual controller, one per output: a servo's angle in its travel as the stored show
+    // drives it (null before it does), 1 or 0 for the others.
+    Q_PROPERTY(QVariantList outputValues READ outputValues NOTIFY outputValuesChanged)
 
 public:
     // For the QML type registration only: no plug-in controller behind it.
@@ -58,6 +61,7 @@ public:
     // Why a controller in software could not keep the last deployment.
     QString storeProblem() const;
     QVariantList activeOutputs() const { return m_activeOutputs; }
+    QVariantList outputValues() const { return m_outputValues; }
 
     // Gives every output the name the plug-in gave it, as a new project shows them.
     void restoreOutputNames();
@@ -88,6 +92,7 @@ signals:
     void onlineChanged(bool online);
     void audioSizeChanged(size_t audioSize);
     void activeOutputsChanged(const QVariantList &activeOutputs);
+    void outputValuesChanged();
 
 private:
     int audioSizeProperty() const { return int(audioSize()); }
@@ -108,5 +113,6 @@ private:
     // The plug-in's position of each entry of m_outputs.
     QList<int> m_outputPositions;
     QVariantList m_activeOutputs;
+    QVariantList m_outputValues;
     QTimer m_watch;
 };

@@ -21,6 +21,23 @@ void Pinout::setIsActive(bool isActive)
     emit isActiveChanged(isActive);
 }
 
+void Pinout::setValue(int value)
+{
+    if (m_hasValue && value == m_value)
+        return;
+    m_value = value;
+    m_hasValue = true;
+    emit valueChanged();
+}
+
+void Pinout::clearValue()
+{
+    if (!m_hasValue)
+        return;
+    m_hasValue = false;
+    emit valueChanged();
+}
+
 void Pinout::onIsActiveChanged(bool isActive)
 {
     setIsActive(isActive);

@@ -19,7 +19,10 @@ ServoOutput::AvgAudioThread::AvgAudioThread(ServoOutput *owner,
                                             int sampleType,
                                             double ampLevel,
                                             double ampGain,
-                                            double ampAtt)
+                                            double ampAtt,
+                                            int attackMs,
+                                            int releaseMs,
+                                            int previewGeneration)
     : AudioSyncThread(owner)
     , m_audioPath(audioPath)
     , m_selectedIndices(selectedIndices)
@@ -28,7 +31,27 @@ ServoOutput::AvgAudioThread::AvgAudioThread(ServoOutput *owner,
     , m_ampLevel(ampLevel)
     , m_ampGain(ampGain)
     , m_ampAtt(ampAtt)
+    , m_attackMs(std::max(attackMs, 0))
+    , m_releaseMs(std::max(releaseMs, 0))
+    , m_previewGeneration(previewGeneration)
 {}
+
+QList<QPair<int, int>> ServoOutput::AvgAudioThread::smoothed(
+        const QList<QPair<int, int>> &positions, int attackMs, int releaseMs)
+{
+    const auto share = [](int ms) {
+        return ms > 0 ? 1.0 - std::exp(-double(SlicedOutput::sliceLength) / ms) : 1.0;
+    };
+    const double rise = share(attackMs);
+    const double fall = share(releaseMs);
+    QList<QPair<int, int>> result;
+    double level = positions.isEmpty() ? 0.0 : positions.first().second;
+    for (const auto &[slice, position] : positions) {
+        level += (position - level) * (position > level ? rise : fall);
+        result.append({slice, int(std::lround(level))});
+    }
+    return result;
+}
 
 QList<QPair<int, int>> ServoOutput::AvgAudioThread::positions(const QVector<float> &values,
                                                               const QList<int> &selected,
@@ -124,13 +147,20 @@ void ServoOutput::AvgAudioThread::run()
         log << "The servo output went away: no slice changed" << '\n';
         return;
     }
-    const QList<QPair<int, int>> written
-            = positions(values, m_selectedIndices, min, max, m_ampLevel, m_ampGain, m_ampAtt, log);
+    const QList<QPair<int, int>> written = smoothed(
+            positions(values, m_selectedIndices, min, max, m_ampLevel, m_ampGain, m_ampAtt, log),
+            m_attackMs,
+            m_releaseMs);
     log.flush();
     file.close();
 
-    writeOwner([written](Output *owner) {
+    const int generation = m_previewGeneration;
+    writeOwner([written, generation](Output *owner) {
         auto *servo = static_cast<ServoOutput *>(owner);
+        if (generation >= 0) {
+            servo->takeSyncPreview(generation, written);
+            return;
+        }
         // The end of the work is reported also when no slice changed.
         if (!servo->writeValues(written))
             emit servo->valuesChanged();

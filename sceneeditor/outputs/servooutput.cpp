@@ -1,6 +1,8 @@
 #include "servooutput.h"
 
 #include "audiooutput.h"
+#include "controller/pinout.h"
+#include "motionlimits.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "servoavgaudiothread.h"
@@ -15,6 +17,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 
 ServoOutput::ServoOutput(
         const QString &name, int index, Pinout *pinout, bool isNew, QObject *parent)
@@ -76,11 +79,219 @@ void ServoOutput::applyProperty(PropertyId id, const QVariant &value)
         emit outputChanged();
         emit servoRangeChanged(m_range);
         return;
+    case PropertyId::ServoSpeedLimit:
+        m_speedLimit = value.toInt();
+        emit speedLimitChanged(m_speedLimit);
+        break;
+    case PropertyId::ServoAccelLimit:
+        m_accelLimit = value.toInt();
+        emit accelLimitChanged(m_accelLimit);
+        break;
+    case PropertyId::ServoKeys:
+        // The keyed slices are rows of their own: the request that changed the keys wrote them.
+        m_keys = ServoKeys::parse(value.toString());
+        emit keysChanged();
+        break;
     default:
         SlicedOutput::applyProperty(id, value);
         return;
     }
     emit outputChanged();
+}
+
+void ServoOutput::setSpeedLimit(int limit)
+{
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    limit = std::max(limit, 0);
+    step.recorder()->recordProperty(this, PropertyId::ServoSpeedLimit, m_speedLimit, limit);
+    applyProperty(PropertyId::ServoSpeedLimit, limit);
+}
+
+void ServoOutput::setAccelLimit(int limit)
+{
+    const UndoScope step(QStringLiteral("Servo Settings"));
+    limit = std::max(limit, 0);
+    step.recorder()->recordProperty(this, PropertyId::ServoAccelLimit, m_accelLimit, limit);
+    applyProperty(PropertyId::ServoAccelLimit, limit);
+}
+
+void ServoOutput::setKeysText(const QString &text)
+{
+    applyKeys(ServoKeys::parse(text), QStringLiteral("Edit Keys"));
+}
+
+// Every change of the keys comes here: recorded as one property, the keyed slices baked anew.
+void ServoOutput::applyKeys(const QVector<ServoKeys::Key> &keys, const QString &text)
+{
+    const UndoScope step(text);
+    const QString before = keysText();
+    const QString after = ServoKeys::format(ServoKeys::normalized(keys));
+    if (before == after)
+        return;
+    step.recorder()->recordProperty(this, PropertyId::ServoKeys, before, after);
+    applyProperty(PropertyId::ServoKeys, after);
+    bakeKeys();
+}
+
+void ServoOutput::bakeKeys()
+{
+    if (m_keys.isEmpty())
+        return;
+    m_baking = true;
+    writeValues(ServoKeys::sliceOf(m_keys.first()), ServoKeys::bake(m_keys, m_min, m_max));
+    m_baking = false;
+}
+
+QVariantList ServoOutput::keyList() const
+{
+    QVariantList list;
+    for (const ServoKeys::Key &key : m_keys) {
+        list.append(QVariantMap{{QStringLiteral("slice"), ServoKeys::sliceOf(key)},
+                                {QStringLiteral("timeMs"), key.timeMs},
+                                {QStringLiteral("angle"), key.angle},
+                                {QStringLiteral("easing"), int(key.easing)}});
+    }
+    return list;
+}
+
+int ServoOutput::keyAt(int slice) const
+{
+    for (int k = 0; k < m_keys.size(); ++k) {
+        if (ServoKeys::sliceOf(m_keys.at(k)) == slice)
+            return k;
+    }
+    return -1;
+}
+
+int ServoOutput::addKey(int slice)
+{
+    if (!row().contains(slice))
+        return -1;
+    if (keyAt(slice) >= 0)
+        return keyAt(slice);
+    QVector<ServoKeys::Key> keys = m_keys;
+    // The new key goes on with the easing of the segment it splits.
+    ServoKeys::Easing easing = ServoKeys::Linear;
+    for (const ServoKeys::Key &key : qAsConst(m_keys)) {
+        if (ServoKeys::sliceOf(key) < slice)
+            easing = key.easing;
+    }
+    const int angle = std::clamp(getValue(slice), std::min(m_min, m_max), m_max);
+    keys.append({slice * sliceLength, angle, easing});
+    applyKeys(keys, QStringLiteral("Add Key"));
+    return keyAt(slice);
+}
+
+int ServoOutput::moveKey(int key, int timeMs, int angle)
+{
+    if (key < 0 || key >= m_keys.size())
+        return -1;
+    const int slice = std::clamp(int(std::lround(double(timeMs) / sliceLength)),
+                                 0,
+                                 std::max(row().size() - 1, 0));
+    QVector<ServoKeys::Key> keys = m_keys;
+    ServoKeys::Key moved = keys.takeAt(key);
+    moved.timeMs = slice * sliceLength;
+    moved.angle = std::clamp(angle, std::min(m_min, m_max), m_max);
+    // Dropped on another key, it takes that key's place.
+    const int other = keyAt(slice);
+    if (other >= 0 && other != key)
+        keys.removeAt(other > key ? other - 1 : other);
+    keys.append(moved);
+    applyKeys(keys, QStringLiteral("Move Key"));
+    return keyAt(slice);
+}
+
+bool ServoOutput::removeKeys(const QList<int> &indices)
+{
+    QVector<ServoKeys::Key> keys;
+    for (int k = 0; k < m_keys.size(); ++k) {
+        if (!indices.contains(k))
+            keys.append(m_keys.at(k));
+    }
+    if (keys.size() == m_keys.size())
+        return false;
+    applyKeys(keys, QStringLiteral("Delete Keys"));
+    return true;
+}
+
+bool ServoOutput::setKeyEasing(int key, int easing)
+{
+    if (key < 0 || key >= m_keys.size() || easing < ServoKeys::Linear || easing > ServoKeys::Hold)
+        return false;
+    QVector<ServoKeys::Key> keys = m_keys;
+    keys[key].easing = ServoKeys::Easing(easing);
+    applyKeys(keys, QStringLiteral("Key Easing"));
+    return true;
+}
+
+void ServoOutput::handEdited(int first, int last)
+{
+    // Only requests call this: a step applied or a file read writes its slices as they are.
+    if (m_baking || m_keys.isEmpty())
+        return;
+    const int keyFirst = ServoKeys::sliceOf(m_keys.first());
+    const int keyLast = ServoKeys::sliceOf(m_keys.last());
+    const QVector<int> curve = ServoKeys::bake(m_keys, m_min, m_max);
+    QVector<ServoKeys::Key> keys = m_keys;
+    bool edited = false;
+    for (int i = std::max(first, keyFirst); i <= std::min(last, keyLast); ++i) {
+        const int value = getValue(i);
+        if (value == curve.at(i - keyFirst))
+            continue;
+        // A hand edit inside the keyed part is a key: the curve would overwrite it otherwise.
+        edited = true;
+        const int at = keyAt(i);
+        if (at >= 0) {
+            keys[at].angle = value;
+            continue;
+        }
+        ServoKeys::Easing easing = ServoKeys::Linear;
+        for (const ServoKeys::Key &key : qAsConst(m_keys)) {
+            if (ServoKeys::sliceOf(key) < i)
+                easing = key.easing;
+        }
+        keys.append({i * sliceLength, value, easing});
+    }
+    if (edited)
+        applyKeys(keys, QStringLiteral("Set Slices"));
+}
+
+QList<int> ServoOutput::limitBreaks() const
+{
+    const MotionLimits limits(m_speedLimit, m_accelLimit);
+    if (!limits.isSet())
+        return {};
+    const QVector<qint16> &stored = row().values();
+    return limits.breaks(QVector<int>(stored.cbegin(), stored.cend()));
+}
+
+bool ServoOutput::limitSpeed()
+{
+    const MotionLimits limits(m_speedLimit, m_accelLimit);
+    QList<int> cells = getSelectedIndices();
+    if (cells.isEmpty() && !m_keys.isEmpty()) {
+        for (int i = ServoKeys::sliceOf(m_keys.first()); i <= ServoKeys::sliceOf(m_keys.last());
+             ++i)
+            cells.append(i);
+    }
+    if (!limits.isSet() || cells.isEmpty())
+        return false;
+    const QVector<qint16> &stored = row().values();
+    QVector<int> values(stored.cbegin(), stored.cend());
+    // Each run of cells is limited from the motion the run before it left.
+    const UndoScope step(QStringLiteral("Limit Speed"));
+    int start = 0;
+    while (start < cells.size()) {
+        int end = start;
+        while (end + 1 < cells.size() && cells.at(end + 1) == cells.at(end) + 1)
+            ++end;
+        values = limits.limited(values,
+                                cells.at(start),
+                                std::min(cells.at(end), int(values.size()) - 1));
+        start = end + 1;
+    }
+    return writeValues(0, values);
 }
 
 void ServoOutput::setNeutral(int neutral)
@@ -99,6 +310,13 @@ void ServoOutput::writeXml(QXmlStreamWriter &writer, bool)
                             m_inverted ? QStringLiteral("True") : QStringLiteral("False"));
     writer.writeTextElement(QStringLiteral("Range"), QString::number(m_range));
     writer.writeTextElement(QStringLiteral("Neutral"), QString::number(m_neutral));
+    // Written only when set: a project without them is the file it always was.
+    if (m_speedLimit > 0)
+        writer.writeTextElement(QStringLiteral("SpeedLimit"), QString::number(m_speedLimit));
+    if (m_accelLimit > 0)
+        writer.writeTextElement(QStringLiteral("AccelLimit"), QString::number(m_accelLimit));
+    if (!m_keys.isEmpty())
+        writer.writeTextElement(QStringLiteral("Keys"), keysText());
     writer.writeEndElement();
 }
 
@@ -122,7 +340,8 @@ void ServoOutput::readXml(QXmlStreamReader &reader, bool)
         const QString name = reader.name().toString();
         if (name != QLatin1String("Min") && name != QLatin1String("Max")
             && name != QLatin1String("Inverted") && name != QLatin1String("Range")
-            && name != QLatin1String("Neutral"))
+            && name != QLatin1String("Neutral") && name != QLatin1String("SpeedLimit")
+            && name != QLatin1String("AccelLimit") && name != QLatin1String("Keys"))
             continue;
         if (reader.readNext() != QXmlStreamReader::Characters)
             continue;
@@ -137,19 +356,105 @@ void ServoOutput::readXml(QXmlStreamReader &reader, bool)
             m_range = ProjectFile::number(text);
         else if (name == QLatin1String("Neutral"))
             m_neutral = ProjectFile::number(text);
+        else if (name == QLatin1String("SpeedLimit"))
+            m_speedLimit = std::max(ProjectFile::number(text), 0);
+        else if (name == QLatin1String("AccelLimit"))
+            m_accelLimit = std::max(ProjectFile::number(text), 0);
+        else if (name == QLatin1String("Keys"))
+            // The slices read before stay as they are: they are what the controller plays.
+            m_keys = ServoKeys::parse(text.toString());
     }
 }
 
-void ServoOutput::syncToAudio(
-        bool leftChannel, int sampleType, double ampLevel, double ampGain, double ampAtt)
+void ServoOutput::syncToAudio(bool leftChannel,
+                              int sampleType,
+                              double ampLevel,
+                              double ampGain,
+                              double ampAtt,
+                              int attackMs,
+                              int releaseMs)
 {
     const QList<int> selected = getSelectedIndices();
     const auto *audio = qobject_cast<const AudioOutput *>(audioSibling());
     if (selected.isEmpty() || !audio)
         return;
-    (new AvgAudioThread(
-             this, audio->file(), selected, leftChannel, sampleType, ampLevel, ampGain, ampAtt))
+    (new AvgAudioThread(this,
+                        audio->file(),
+                        selected,
+                        leftChannel,
+                        sampleType,
+                        ampLevel,
+                        ampGain,
+                        ampAtt,
+                        attackMs,
+                        releaseMs))
             ->start();
+}
+
+void ServoOutput::previewSyncToAudio(bool leftChannel,
+                                     int sampleType,
+                                     double ampLevel,
+                                     double ampGain,
+                                     double ampAtt,
+                                     int attackMs,
+                                     int releaseMs)
+{
+    const QList<int> selected = getSelectedIndices();
+    const auto *audio = qobject_cast<const AudioOutput *>(audioSibling());
+    ++m_previewGeneration;
+    m_syncPreview.clear();
+    m_previewPending = !selected.isEmpty() && audio;
+    emit syncPreviewChanged();
+    if (!m_previewPending)
+        return;
+    (new AvgAudioThread(this,
+                        audio->file(),
+                        selected,
+                        leftChannel,
+                        sampleType,
+                        ampLevel,
+                        ampGain,
+                        ampAtt,
+                        attackMs,
+                        releaseMs,
+                        m_previewGeneration))
+            ->start();
+}
+
+void ServoOutput::takeSyncPreview(int generation, const QList<QPair<int, int>> &positions)
+{
+    if (generation != m_previewGeneration)
+        return;
+    m_syncPreview = positions;
+    m_previewPending = false;
+    emit syncPreviewChanged();
+}
+
+QVariantList ServoOutput::syncPreview() const
+{
+    QVariantList list;
+    for (const auto &[slice, value] : m_syncPreview)
+        list.append(
+                QVariantMap{{QStringLiteral("slice"), slice}, {QStringLiteral("value"), value}});
+    return list;
+}
+
+bool ServoOutput::applySyncPreview()
+{
+    if (m_syncPreview.isEmpty())
+        return false;
+    const UndoScope step(QStringLiteral("Sync To Audio"));
+    writeValues(m_syncPreview);
+    clearSyncPreview();
+    return true;
+}
+
+void ServoOutput::clearSyncPreview()
+{
+    ++m_previewGeneration;
+    m_syncPreview.clear();
+    m_previewPending = false;
+    emit syncPreviewChanged();
 }
 
 void ServoOutput::setSelectedValue(int value)
@@ -157,11 +462,18 @@ void ServoOutput::setSelectedValue(int value)
     const UndoScope step(QStringLiteral("Move Servo"));
     recordRow(step);
     const SliceRow &slices = row();
-    bool changed = false;
-    for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1))
-        changed = writeSlice(i, value) || changed;
-    if (changed)
+    int first = -1;
+    int last = -1;
+    for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
+        if (writeSlice(i, value)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first >= 0) {
         valuesWritten();
+        handEdited(first, last);
+    }
 }
 
 void ServoOutput::addSelectedOffset(int offset)
@@ -169,16 +481,22 @@ void ServoOutput::addSelectedOffset(int offset)
     const UndoScope step(QStringLiteral("Move Servo"));
     recordRow(step);
     const SliceRow &slices = row();
-    bool changed = false;
+    int first = -1;
+    int last = -1;
     for (int i = slices.nextSelected(0); i >= 0; i = slices.nextSelected(i + 1)) {
         // Wide arithmetic: an offset may be any int the slider hands over.
         qint64 value = qint64(slices.value(i)) + offset;
         value = std::min<qint64>(value, m_max);
         value = std::max<qint64>(value, m_min);
-        changed = writeSlice(i, value) || changed;
+        if (writeSlice(i, value)) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
     }
-    if (changed)
+    if (first >= 0) {
         valuesWritten();
+        handEdited(first, last);
+    }
 }
 
 void ServoOutput::onValuesChanged() {}
@@ -197,6 +515,26 @@ void ServoOutput::clampAll()
     }
     if (changed)
         valuesWritten();
+}
+
+void ServoOutput::playAt(int timeMs)
+{
+    SlicedOutput::playAt(timeMs);
+    Pinout *pinout = pinoutObject();
+    if (!pinout)
+        return;
+    const int index = timeMs >= 0 ? timeMs / sliceLength : -1;
+    if (row().contains(index))
+        pinout->setValue(row().value(index));
+    else
+        pinout->clearValue();
+}
+
+void ServoOutput::stop()
+{
+    SlicedOutput::stop();
+    if (Pinout *pinout = pinoutObject())
+        pinout->clearValue();
 }
 
 ServoOutput::Travel ServoOutput::travel() const

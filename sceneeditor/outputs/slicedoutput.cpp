@@ -108,6 +108,8 @@ void SlicedOutput::valuesWritten()
     emit valuesChanged();
 }
 
+void SlicedOutput::handEdited(int, int) {}
+
 bool SlicedOutput::writeValues(int first, const QVector<int> &values)
 {
     const UndoScope step(QStringLiteral("Set Slices"));
@@ -126,12 +128,19 @@ bool SlicedOutput::writeValues(const QList<QPair<int, int>> &indexed)
     const UndoScope step(QStringLiteral("Set Slices"));
     recordRow(step);
     bool changed = false;
+    int first = m_row.size();
+    int last = -1;
     for (const auto &[index, value] : indexed) {
-        if (inRange(index))
-            changed = storeValue(index, value) || changed;
+        if (inRange(index) && storeValue(index, value)) {
+            changed = true;
+            first = std::min(first, index);
+            last = std::max(last, index);
+        }
     }
-    if (changed)
+    if (changed) {
         valuesWritten();
+        handEdited(first, last);
+    }
     return changed;
 }
 
@@ -228,10 +237,13 @@ bool SlicedOutput::setValue(int index, int value, int numSlices)
     const UndoScope step(QStringLiteral("Set Slices"));
     recordRow(step);
     bool changed = false;
-    for (int i = index, last = runEnd(index, numSlices); i <= last; ++i)
+    const int last = runEnd(index, numSlices);
+    for (int i = index; i <= last; ++i)
         changed = storeValue(i, value) || changed;
-    if (changed)
+    if (changed) {
         valuesWritten();
+        handEdited(index, last);
+    }
     return true;
 }
 

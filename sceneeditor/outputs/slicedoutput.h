@@ -86,6 +86,9 @@ protected:
     bool writeSlice(int index, qint64 value) { return storeValue(index, value); }
     // The project marked and valuesChanged() emitted, once per request.
     void valuesWritten();
+    // Slices first to last were written by an edit of the user's (a press, a curve command, a
+    // sync), not by the output itself.
+    virtual void handEdited(int first, int last);
 
 private:
     friend class SlicedValue;

@@ -2,6 +2,7 @@
 
 #include "controller/controller.h"
 #include "controller/pluginloader.h"
+#include "outputs/slicedoutput.h"
 #include "project/project.h"
 #include "project/timeline.h"
 
@@ -135,6 +136,15 @@ void TimelinePlayback::stop()
 void TimelinePlayback::setTime(ulong time)
 {
     storeTime(time);
+    // A play-head dragged while nothing plays shows the slices under it on the connectors;
+    // sound is left alone.
+    if (state() == STOPPED && timeline()) {
+        for (Output *output : timeline()->outputList()) {
+            if (qobject_cast<SlicedOutput *>(output))
+                output->playAt(playTime());
+        }
+        return;
+    }
     if (state() != PLAYING || !timeline())
         return;
     // A seek while playing: the outputs start over from there, the sound seeks with them.

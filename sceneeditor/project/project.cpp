@@ -4,6 +4,7 @@
 #include "controller/pluginloader.h"
 #include "deploy/audiodecodewait.h"
 #include "deploy/deploythread.h"
+#include "deploy/limitcheck.h"
 #include "deploy/sceneconverter.h"
 #include "programversion.h"
 #include "undo/undorecorder.h"
@@ -260,6 +261,11 @@ void Project::saveProjectAs(const QString &url)
 {
     setLocalFilename(withProjectExtension(QUrl(url, QUrl::TolerantMode).toLocalFile()));
     saveProject();
+}
+
+QStringList Project::limitWarnings() const
+{
+    return LimitCheck::warnings(*this);
 }
 
 void Project::deployProject(bool sendAudio, bool forPlayback)

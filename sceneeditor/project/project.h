@@ -161,6 +161,8 @@ public:
     // loadProject for the file at url, keeping the file name when the file is not opened.
     Q_INVOKABLE void openFile(const QString &url);
     Q_INVOKABLE void deployProject(bool sendAudio = true, bool forPlayback = false);
+    // Servo tracks with moves beyond their limits, a line each; asked before a deployment.
+    Q_INVOKABLE QStringList limitWarnings() const;
     Q_INVOKABLE void cancelDeploy();
     // Allowed while deploying, like any other edit: the deployment sends the snapshot it took.
     Q_INVOKABLE void undo();

@@ -4,6 +4,7 @@
 #include "controller/pluginloader.h"
 #include "limitcheck.h"
 #include "outputs/output.h"
+#include "outputs/servooutput.h"
 #include "outputs/slicedoutput.h"
 #include "project.h"
 #include "projectfile.h"
@@ -57,6 +58,11 @@ void Timeline::applyRightRange(int rightRange)
             step.recorder()->rowAboutToChange(sliced);
     }
     applyProperty(PropertyId::TimelineLength, rightRange);
+    // Keyed slices the longer row brings back follow the curve, in this step.
+    for (Output *output : qAsConst(m_outputs)) {
+        if (auto *servo = qobject_cast<ServoOutput *>(output))
+            servo->followKeys();
+    }
 }
 
 void Timeline::applyProperty(PropertyId id, const QVariant &value)

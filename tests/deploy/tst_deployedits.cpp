@@ -416,11 +416,12 @@ private:
 
     bool call(QObject *receiver, const QMetaMethod &method)
     {
-        // Storage for up to five arguments, by kind.
-        int ints[5] = {2, 2, 2, 2, 2};
-        bool bools[5] = {true, true, true, true, true};
-        double doubles[5] = {1.0, 1.0, 1.0, 1.0, 1.0};
-        QString strings[5] = {"Edit", "Edit", "Edit", "Edit", "Edit"};
+        // Storage for up to seven arguments, by kind.
+        int ints[7] = {2, 2, 2, 2, 2, 2, 2};
+        bool bools[7] = {true, true, true, true, true, true, true};
+        double doubles[7] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+        QString strings[7] = {"Edit", "Edit", "Edit", "Edit", "Edit", "Edit", "Edit"};
+        QList<int> lists[7] = {{0}, {0}, {0}, {0}, {0}, {0}, {0}};
         Timeline *timelineArgument = timeline();
         Output *outputArgument = output(1);
         // An index that names something: the project has two timelines.
@@ -429,9 +430,9 @@ private:
         Comment *commentArgument = nullptr;
         if (auto *holder = qobject_cast<CommentHolder *>(receiver))
             commentArgument = holder->commentList().first();
-        QGenericArgument arguments[5];
+        QGenericArgument arguments[7];
         const QList<QByteArray> types = method.parameterTypes();
-        if (types.size() > 5)
+        if (types.size() > 7)
             return false;
         for (int i = 0; i < types.size(); ++i) {
             const QByteArray &type = types.at(i);
@@ -444,6 +445,8 @@ private:
                 data = &doubles[i];
             else if (type == "QString")
                 data = &strings[i];
+            else if (type == "QList<int>")
+                data = &lists[i];
             else if (type == "Timeline*")
                 data = &timelineArgument;
             else if (type == "Output*")
@@ -465,7 +468,9 @@ private:
                              arguments[1],
                              arguments[2],
                              arguments[3],
-                             arguments[4]);
+                             arguments[4],
+                             arguments[5],
+                             arguments[6]);
     }
 
     // The project as a user would find it: its file's content and what the file leaves out.

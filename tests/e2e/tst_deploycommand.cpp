@@ -7,6 +7,7 @@
 #include "controller/pluginloader.h"
 #include "controller/testplugin/testpluginfolder.h"
 #include "outputs/audiooutput.h"
+#include "outputs/servooutput.h"
 #include "project/project.h"
 #include "project/timeline.h"
 #include "storedshow.h"
@@ -422,6 +423,36 @@ private slots:
             }
         }
         QVERIFY(tracks > 0);
+    }
+
+    // Servo 2 jumps from 0 to 45 degrees after slice 3: beyond 100 degrees a second.
+    void movesBeyondALimitAreNamedBeforeTheDeployment()
+    {
+        auto *servo = qobject_cast<ServoOutput *>(
+                Project::instance()->timelineList().first()->outputList().at(3));
+        QVERIFY(servo);
+        servo->setSpeedLimit(100);
+        const QString limited = m_dir.filePath(QStringLiteral("limited.zpr"));
+        Project::instance()->setLocalFilename(limited);
+        QString error;
+        const bool saved = Project::instance()->save(&error);
+        servo->setSpeedLimit(0);
+        Project::instance()->setLocalFilename(m_project);
+        QVERIFY2(saved, qPrintable(error));
+
+        Run run;
+        start(Quillon,
+              QStringList{QStringLiteral("--deploy"), limited},
+              {QStringLiteral("HALVORN_CHILD_DEVICES=HV-CLI-1")},
+              run);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err,
+                 QStringLiteral("Warning: Timeline \"%1\", track \"%2\": 1 move beyond its "
+                                "limits, the first at 0.15 s\n")
+                         .arg(Project::instance()->timelineList().first()->name(), servo->name()));
+        QVERIFY(run.out.startsWith(QStringLiteral("Deploying %1 to Halvorn").arg(limited)));
     }
 
     // Last: it takes the sound out of the show. With a sound the audio libraries happen to

@@ -130,6 +130,39 @@ private slots:
         QVERIFY(all(image, QRect(0, 0, 50, 40), overWhite(green, 160)));
     }
 
+    // 200 degrees a second is 10 a slice: the moves out of cells 1 and 3 are too fast.
+    void limitBreaksAreMarkedUnderTheirCells()
+    {
+        auto servo = makeServo({0, 0, 60, 60, 0, 0});
+        servo->setSpeedLimit(200);
+        auto item = strip(servo.get(), 150, 40);
+        item->setResolution(50);
+        const QImage image = paintStrip(*item);
+        const QRgb red = qRgb(230, 30, 30);
+        for (int cell = 0; cell < 6; ++cell) {
+            const QRect mark(cell * 25, 36, 25, 4);
+            const bool marked = cell == 1 || cell == 3;
+            QVERIFY2(marked ? all(image, mark, red) : countOf(image, mark, red) == 0,
+                     qPrintable(QString::number(cell)));
+        }
+        servo->setSpeedLimit(0);
+        QCOMPARE(countOf(paintStrip(*item), QRect(0, 0, 150, 40), red), 0);
+    }
+
+    // The curve runs from the first key's cell to the last key's, nowhere else.
+    void theCurveLiesBetweenTheKeys()
+    {
+        auto servo = makeServo(repeated(0, 8));
+        servo->setKeysText(QStringLiteral("50:-60:linear,250:60:linear,"));
+        auto item = strip(servo.get(), 200, 40);
+        item->setResolution(50);
+        const QImage image = paintStrip(*item);
+        const QRgb curve = qRgb(255, 230, 90);
+        QVERIFY(countOf(image, QRect(37, 0, 100, 40), curve) > 50);
+        QCOMPARE(countOf(image, QRect(0, 0, 30, 40), curve), 0);
+        QCOMPARE(countOf(image, QRect(145, 0, 55, 40), curve), 0);
+    }
+
     void aSlicedModelGivesCellsWithoutBars()
     {
         SlicedOutput relay(QStringLiteral("Fog"), Output::RELAY, 0, nullptr, true, nullptr);

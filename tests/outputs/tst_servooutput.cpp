@@ -1,3 +1,4 @@
+#include "controller/pinout.h"
 #include "outputs/servooutput.h"
 #include "project/project.h"
 
@@ -156,6 +157,40 @@ private slots:
         QVERIFY(!servo->isActive());
         servo->playAt(100);
         QVERIFY(servo->isActive());
+    }
+
+    // What the connector's marker shows while the editor plays the row: the slice's position
+    // at the time, nothing outside the row or after the stop.
+    void playShowsThePositionOnTheConnector_data()
+    {
+        QTest::addColumn<int>("timeMs");
+        QTest::addColumn<bool>("hasValue");
+        QTest::addColumn<int>("value");
+        QTest::newRow("first slice") << 0 << true << -40;
+        QTest::newRow("within the second") << 99 << true << 15;
+        QTest::newRow("last slice") << 150 << true << 90;
+        QTest::newRow("past the row") << 200 << false << 0;
+        QTest::newRow("before the start") << -1 << false << 0;
+    }
+    void playShowsThePositionOnTheConnector()
+    {
+        QFETCH(int, timeMs);
+        QFETCH(bool, hasValue);
+        QFETCH(int, value);
+        Pinout pinout;
+        ServoOutput servo(QStringLiteral("Jaw"), 0, &pinout, false, nullptr);
+        for (int v : {-40, 15, 0, 90})
+            servo.appendSlice(v, false);
+        QSignalSpy changed(&pinout, &Pinout::valueChanged);
+        servo.playAt(timeMs);
+        QCOMPARE(pinout.hasValue(), hasValue);
+        if (hasValue)
+            QCOMPARE(pinout.value(), value);
+        QCOMPARE(changed.count(), hasValue ? 1 : 0);
+        servo.playAt(timeMs);
+        QCOMPARE(changed.count(), hasValue ? 1 : 0);
+        servo.stop();
+        QVERIFY(!pinout.hasValue());
     }
 };
 

@@ -334,6 +334,112 @@ private slots:
         Project::instance()->setState(Project::READY);
         QCOMPARE(scene.servo->getValue(15), 7);
     }
+
+    void smoothing_data()
+    {
+        QTest::addColumn<QList<int>>("positions");
+        QTest::addColumn<int>("attack");
+        QTest::addColumn<int>("release");
+        QTest::addColumn<QList<int>>("smoothed");
+        QTest::newRow("none") << QList<int>{-90, 90, -90} << 0 << 0 << QList<int>{-90, 90, -90};
+        // Up by 1 - e^-1 of the way a slice, down at once.
+        QTest::newRow("attack 50 ms") << QList<int>{-90, 90, 90, -90, -90} << 50 << 0
+                                      << QList<int>{-90, 24, 66, -90, -90};
+        // Down by 1 - e^-0.5 of the way a slice, up at once.
+        QTest::newRow("release 100 ms")
+                << QList<int>{-90, 90, -90, -90} << 0 << 100 << QList<int>{-90, 90, 19, -24};
+    }
+    void smoothing()
+    {
+        QFETCH(QList<int>, positions);
+        QFETCH(int, attack);
+        QFETCH(int, release);
+        QFETCH(QList<int>, smoothed);
+        QList<QPair<int, int>> indexed;
+        for (int i = 0; i < positions.size(); ++i)
+            indexed.append({i + 3, positions.at(i)});
+        const QList<QPair<int, int>> result = ServoOutput::AvgAudioThread::smoothed(indexed,
+                                                                                    attack,
+                                                                                    release);
+        QCOMPARE(result.size(), smoothed.size());
+        for (int i = 0; i < result.size(); ++i) {
+            QCOMPARE(result.at(i).first, i + 3);
+            QCOMPARE(result.at(i).second, smoothed.at(i));
+        }
+    }
+
+    // A voice that is loud for slices 4-7 of 20: the jaw opens with it and closes after it by
+    // the release; what the preview shows, OK writes as one step.
+    void previewFollowsTheEnvelopeAndIsWrittenAsOneStep()
+    {
+        QVector<float> envelope(20, 0.0f);
+        for (int i = 4; i < 8; ++i)
+            envelope[i] = 0.8f;
+        const QString voice = m_dir.filePath(QStringLiteral("envelope.wav"));
+        QVERIFY(writeSliceAudio(voice, envelope));
+        Project *project = Project::instance();
+        project->addTimeline();
+        Scene scene(voice, project->timelineList().last());
+        QVERIFY(scene.audio);
+        scene.servo->selectAll();
+        project->history()->clear();
+        QSignalSpy previewed(scene.servo, &ServoOutput::syncPreviewChanged);
+        scene.servo->previewSyncToAudio(true, AudioFileUtil::MAX_SAMPLE, 0.0, 0.0, 0.0, 0, 100);
+        QVERIFY(scene.servo->syncPreviewPending());
+        QVERIFY(QTest::qWaitFor([&] { return !scene.servo->syncPreviewPending(); }, 10000));
+        QCOMPARE(scene.servo->getValue(5), 7);
+        QList<int> shown;
+        for (const QVariant &point : scene.servo->syncPreview())
+            shown << point.toMap().value(QStringLiteral("value")).toInt();
+        // -90 closed, 90 open; after the voice 180 * e^(-0.5 n) above -90.
+        const QList<int> expected{-90, -90, -90, -90, 90,  90,  90,  90,  19,  -24,
+                                  -50, -66, -75, -81, -85, -87, -88, -89, -89, -90};
+        QCOMPARE(shown, expected);
+
+        QVERIFY(scene.servo->applySyncPreview());
+        QCOMPARE(valuesOf(*scene.servo), expected);
+        QVERIFY(scene.servo->syncPreview().isEmpty());
+        project->history()->flush();
+        QCOMPARE(project->history()->count(), 1);
+        QCOMPARE(project->undoText(), QStringLiteral("Sync To Audio"));
+        project->undo();
+        QCOMPARE(valuesOf(*scene.servo), repeated(7, 20));
+    }
+
+    void aNewerPreviewReplacesAnOlderOne()
+    {
+        Scene scene(m_audio);
+        QVERIFY(scene.audio);
+        scene.servo->previewSyncToAudio(true, AudioFileUtil::MAX_SAMPLE, 0.0, 0.0, 0.0, 0, 0);
+        scene.servo->clearSyncPreview();
+        QVERIFY(workersDone());
+        QCoreApplication::processEvents();
+        QVERIFY(scene.servo->syncPreview().isEmpty());
+        QVERIFY(!scene.servo->syncPreviewPending());
+        QVERIFY(!scene.servo->applySyncPreview());
+        QCOMPARE(valuesOf(*scene.servo), repeated(7, 20));
+    }
+
+    // A working folder that cannot take the log, nor the temporary folder: the sync runs.
+    void syncRunsWithoutItsLog()
+    {
+        QTemporaryDir blocked;
+        QVERIFY(QDir(blocked.path()).mkdir(QStringLiteral("syncToAudio.log")));
+        const QByteArray previousTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", blocked.path().toLocal8Bit());
+        QDir::setCurrent(blocked.path());
+        Scene scene(m_audio);
+        QVERIFY(scene.audio);
+        QSignalSpy done(scene.servo, &SlicedOutput::valuesChanged);
+        scene.servo->syncToAudio(true, AudioFileUtil::MAX_SAMPLE, 0.0, 0.0, 0.0);
+        const bool finished = done.wait(10000);
+        QVERIFY(workersDone());
+        QDir::setCurrent(m_dir.path());
+        qputenv("TMPDIR", previousTemp);
+        QVERIFY(finished);
+        QCOMPARE(scene.servo->getValue(15), 90);
+        QCOMPARE(scene.servo->getValue(11), -90);
+    }
 };
 
 QTEST_MAIN(TestSyncServo)

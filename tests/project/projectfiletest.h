@@ -109,6 +109,14 @@ inline QString dumpOutput(const Output *output)
                         .arg(servo->inverted() ? "True" : "False")
                         .arg(servo->range())
                         .arg(servo->neutral());
+    if (const auto *servo = qobject_cast<const ServoOutput *>(output)) {
+        if (servo->speedLimit() > 0 || servo->accelLimit() > 0)
+            text += QStringLiteral(" limits %1 %2")
+                            .arg(servo->speedLimit())
+                            .arg(servo->accelLimit());
+        if (!servo->keyFrames().isEmpty())
+            text += QStringLiteral(" keys %1").arg(servo->keysText());
+    }
     return text + QLatin1Char('\n');
 }
 

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -248,6 +249,18 @@ private slots:
                 << "timeline \"A\" 150 RunToEnd 0 0 []\n  Servo 0 \"s\" [200,-200,0] 10 5 False 7 "
                    "-3\n"
                 << QStringList();
+        QTest::newRow("keys and limits read, the slices kept as the file has them")
+                << "Full"
+                << timelineA
+                           + "<Outputs><Output Name=\"s\" Type=\"Servo\" Index=\"0\">"
+                             "<Slices>5,6,7,</Slices><Min>-90</Min><Max>90</Max>"
+                             "<Inverted>False</Inverted><Range>0</Range><Neutral>0</Neutral>"
+                             "<SpeedLimit>90</SpeedLimit><AccelLimit>-4</AccelLimit>"
+                             "<Keys>100:90:linear,0:0:linear,oops,</Keys></Output></Outputs>"
+                           + end
+                << "timeline \"A\" 150 RunToEnd 0 0 []\n  Servo 0 \"s\" [5,6,7] -90 90 False 0 0 "
+                   "limits 90 0 keys 0:0:linear,100:90:linear,\n"
+                << QStringList();
         QTest::newRow("servo settings before Slices are not read")
                 << "Full"
                 << timelineA
@@ -404,6 +417,24 @@ private slots:
             QCOMPARE(PluginLoader::instance()->selected()->name(), controller);
     }
 
+    // A reader that knows slices only (the sliced part of every output reads so) takes the
+    // stored positions of a keyed servo and passes over the keys and limits.
+    void keyedServoReadWithoutKeys()
+    {
+        const QByteArray element
+                = "<Output Name=\"s\" Type=\"Servo\" Index=\"0\"><Slices>5,60,-7,</Slices>"
+                  "<Min>-90</Min><Max>90</Max><Neutral>0</Neutral><SpeedLimit>90</SpeedLimit>"
+                  "<Keys>0:0:linear,100:90:linear,</Keys></Output><Output Name=\"n\"/>";
+        QXmlStreamReader reader(element);
+        reader.readNextStartElement();
+        SlicedOutput keyless(QStringLiteral("s"), Output::DIGITAL, 0, nullptr, false, nullptr);
+        keyless.readXml(reader, true);
+        QCOMPARE(keyless.row().values(), (QVector<qint16>{5, 60, -7}));
+        QVERIFY(reader.isEndElement());
+        reader.readNextStartElement();
+        QCOMPARE(reader.attributes().value(QStringLiteral("Name")).toString(), QStringLiteral("n"));
+    }
+
 private:
     static QString pluginName() { return QStringLiteral("Test plugin.so"); }
 
@@ -449,7 +480,11 @@ private:
         jaw->setRange(2);
         jaw->setNeutral(15);
         setValues(jaw, {-90, -45, 0, 45, 120, 60, -10});
-        setValues(addConnector<ServoOutput>(entrance, 5), {10, 20});
+        auto *head = addConnector<ServoOutput>(entrance, 5);
+        setValues(head, {10, 20});
+        head->setSpeedLimit(240);
+        head->setAccelLimit(1500);
+        head->setKeysText(QStringLiteral("100:-30:inout,600:45:hold,900:0:scurve,"));
         setValues(addConnector<SlicedOutput>(entrance, 6), {0, 1});
 
         project->addTimeline();

@@ -34,6 +34,7 @@ void QmlTestSupport::restoreControllers()
 {
     TestPluginFolder::configure(defaultControllers);
     setVirtualPlayback(QVariant());
+    setVirtualValues(QVariant());
     PluginLoader::instance()->setSelectedIndex(0);
     PluginLoader::instance()->refreshControllers();
 }
@@ -71,6 +72,14 @@ void QmlTestSupport::setVirtualPlayback(const QVariant &activeOutputs)
         qputenv("ZANTIRO_TEST_ACTIVE_OUTPUTS", activeOutputs.toString().toLatin1());
 }
 
+void QmlTestSupport::setVirtualValues(const QVariant &values)
+{
+    if (values.isNull())
+        qunsetenv("ZANTIRO_TEST_OUTPUT_VALUES");
+    else
+        qputenv("ZANTIRO_TEST_OUTPUT_VALUES", values.toString().toLatin1());
+}
+
 QString QmlTestSupport::pluginCalls() const
 {
     return m_plugins.calls(QStringLiteral("libtestplugin.so"));
@@ -94,4 +103,15 @@ QString QmlTestSupport::readFile(const QString &name) const
 {
     QFile file(m_temp.filePath(name));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString QmlTestSupport::writeEnvelope(const QString &name, const QVariantList &levels) const
+{
+    QVector<float> values;
+    for (const QVariant &level : levels)
+        values.append(level.toFloat());
+    const QString path = m_temp.filePath(name);
+    return WavFile::write(path, 8000, 1, WavFile::Float32, WavFile::blocks({values}, 400))
+                   ? path
+                   : QString();
 }

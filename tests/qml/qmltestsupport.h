@@ -37,11 +37,15 @@ public:
     Q_INVOKABLE void markDeployed();
     // What a virtual test controller plays: one '0' or '1' per output; null for stopped.
     Q_INVOKABLE void setVirtualPlayback(const QVariant &activeOutputs);
+    // What a virtual test controller reports as its outputs' values: "500,1,-1"; null for none.
+    Q_INVOKABLE void setVirtualValues(const QVariant &values);
     // What the program asked of the test plug-in so far.
     Q_INVOKABLE QString pluginCalls() const;
     Q_INVOKABLE QUrl fileUrl(const QString &name) const;
     Q_INVOKABLE QUrl writeFile(const QString &name, const QString &content) const;
     Q_INVOKABLE QString readFile(const QString &name) const;
+    // A sound in the scratch folder whose 50 ms slices each hold one level (8 kHz mono float).
+    Q_INVOKABLE QString writeEnvelope(const QString &name, const QVariantList &levels) const;
 
 private:
     QTemporaryDir m_temp;

@@ -249,13 +249,39 @@ Item {
             compare(part(dialog, "servoRangeBox").currentIndex, 0);
         }
 
+        function test_limitsAreOptionalFields_data() {
+            return [
+                { tag: "none shown empty, typed ones stored", speed: 0, accel: 0, typedSpeed: "120",
+                  typedAccel: "900", shownSpeed: "", shownAccel: "", stored: [120, 900] },
+                { tag: "emptied is none", speed: 60, accel: 400, typedSpeed: "", typedAccel: "x",
+                  shownSpeed: "60", shownAccel: "400", stored: [0, 0] }
+            ];
+        }
+
+        function test_limitsAreOptionalFields(data) {
+            var servo = addServo({ isNew: false, speedLimit: data.speed, accelLimit: data.accel });
+            var dialog = openDialog(servo);
+            compare(part(dialog, "servoSpeedField").input, data.shownSpeed);
+            compare(part(dialog, "servoAccelField").input, data.shownAccel);
+            part(dialog, "servoSpeedField").input = data.typedSpeed;
+            part(dialog, "servoAccelField").input = data.typedAccel;
+            mouseClick(part(dialog, "okButton"));
+            compare([servo.speedLimit, servo.accelLimit], data.stored);
+        }
+
         function test_keyboardOrder_data() {
             return [
                 { tag: "name, Tab", from: "deviceNameField", key: Qt.Key_Tab, to: "servoMinField" },
                 { tag: "min, Tab", from: "servoMinField", key: Qt.Key_Tab, to: "servoMaxField" },
                 { tag: "max, Tab", from: "servoMaxField", key: Qt.Key_Tab, to: "servoInvertBox" },
                 { tag: "reverse, Tab", from: "servoInvertBox", key: Qt.Key_Tab, to: "servoRangeBox" },
-                { tag: "range, Tab", from: "servoRangeBox", key: Qt.Key_Tab, to: "okButton" },
+                { tag: "range, Tab", from: "servoRangeBox", key: Qt.Key_Tab, to: "servoSpeedField" },
+                { tag: "speed, Tab", from: "servoSpeedField", key: Qt.Key_Tab, to: "servoAccelField" },
+                { tag: "accel, Tab", from: "servoAccelField", key: Qt.Key_Tab, to: "okButton" },
+                { tag: "accel, Shift+Tab", from: "servoAccelField", key: Qt.Key_Backtab,
+                  to: "servoSpeedField" },
+                { tag: "speed, Shift+Tab", from: "servoSpeedField", key: Qt.Key_Backtab,
+                  to: "servoRangeBox" },
                 { tag: "range, Shift+Tab", from: "servoRangeBox", key: Qt.Key_Backtab,
                   to: "servoInvertBox" },
                 { tag: "reverse, Shift+Tab", from: "servoInvertBox", key: Qt.Key_Backtab,

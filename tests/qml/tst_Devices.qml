@@ -18,7 +18,8 @@ TestCase {
               color: "#A71BC4", height: 41, icon: "relay", commands: ["syncToAudio"] },
             { tag: "servo", type: Output.RCSERVO, name: "RC Servo", file: "ServoContent.qml",
               color: "#C31A8D", height: 41, icon: "rcservo",
-              commands: ["servoSelectAll", "servoRamp", "servoSCurve", "servoSine", "servoInvert"] },
+              commands: ["servoSelectAll", "servoRamp", "servoSCurve", "servoSine", "servoInvert",
+                         "servoLimitSpeed", "syncToAudio"] },
             { tag: "wireless", type: Output.WIRELESS, name: "Wireless Trigger",
               file: "SlicedContent.qml", color: "#C3521B", height: 41, icon: "rftrigger",
               commands: [] },
@@ -67,10 +68,12 @@ TestCase {
             return fn === "servoSelectAll";
         });
         compare(texts(items), ["Properties", "Add Comment", "Delete", "separator", "Select All",
-                               "Linear Ramp", "S Curve", "Sine Wave", "Invert"]);
+                               "Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
+                               "Sync To Audio"]);
         compare(items.map(function(item) { return item.enabled !== false; }),
-                [true, true, true, true, true, false, false, false, false]);
-        compare(asked, ["servoSelectAll", "servoRamp", "servoSCurve", "servoSine", "servoInvert"]);
+                [true, true, true, true, true, false, false, false, false, false, false]);
+        compare(asked, ["servoSelectAll", "servoRamp", "servoSCurve", "servoSine", "servoInvert",
+                        "servoLimitSpeed", "syncToAudio"]);
     }
 
     function test_menuWithoutVerifierEnablesEverything() {
@@ -82,8 +85,9 @@ TestCase {
     function test_commandAt_data() {
         return [
             { tag: "first servo command", type: Output.RCSERVO, index: 5, fn: "servoSelectAll" },
-            { tag: "last servo command", type: Output.RCSERVO, index: 9, fn: "servoInvert" },
-            { tag: "past the last", type: Output.RCSERVO, index: 10, fn: "" },
+            { tag: "invert", type: Output.RCSERVO, index: 9, fn: "servoInvert" },
+            { tag: "last servo command", type: Output.RCSERVO, index: 11, fn: "syncToAudio" },
+            { tag: "past the last", type: Output.RCSERVO, index: 12, fn: "" },
             { tag: "the separator", type: Output.RCSERVO, index: 4, fn: "" },
             { tag: "Delete", type: Output.DIGITAL, index: 3, fn: "" },
             { tag: "sync", type: Output.DIGITAL, index: 5, fn: "syncToAudio" },

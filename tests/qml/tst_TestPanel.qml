@@ -149,6 +149,73 @@ Item {
             verify(isColor(findChild(lit, "PinLabelText").color, "blue"));
         }
 
+        function dialOf(marker) {
+            var dial = findChild(marker, "PinDial");
+            verify(dial !== null);
+            return dial.visible ? findChild(dial, "PinAngle").text : "";
+        }
+
+        // The play-head put at chosen times while nothing plays: the servo's dial and the
+        // digital output's state are those of the slice under it; playing clears them at stop.
+        function test_dialsAtThePlayHead_data() {
+            return [
+                { tag: "start", time: 0, angle: "-30°", lit: false },
+                { tag: "inside the ramp", time: 275, angle: "20°", lit: true },
+                { tag: "last slice", time: 950, angle: "85°", lit: false },
+                { tag: "past the end", time: 1000, angle: "", lit: false }
+            ];
+        }
+
+        function test_dialsAtThePlayHead(data) {
+            var panel = createPanel();
+            TestSupport.setControllers("Box|1|0||S:Jaw,D:Fog|i");
+            var timeline = ProjectModel.timelines[0];
+            timeline.rightRange = 1000;
+            timeline.addOutput(0);
+            timeline.addOutput(1);
+            var servo = timeline.outputs[0];
+            servo.min = -90;
+            servo.max = 90;
+            servo.setValue(0, -30, 5);
+            servo.setValue(5, 20, 1);
+            servo.setValue(6, 60, 13);
+            servo.setValue(19, 85);
+            timeline.outputs[1].setValue(4, 1, 3);
+            var jaw = markerNamed(panel, "Jaw");
+            var fog = markerNamed(panel, "Fog");
+            compare(dialOf(jaw), "");
+            compare(dialOf(fog), "", "no dial for other outputs");
+            timeline.playback.time = data.time;
+            compare(dialOf(jaw), data.angle);
+            compare(isColor(fog.color, "lightgreen"), data.lit);
+            PlaybackMgr.playTimeline(timeline);
+            PlaybackMgr.stop();
+            tryCompare(ProjectModel, "state", 0);
+            compare(dialOf(jaw), "");
+        }
+
+        // A virtual controller's servo shows the position it plays, in thousandths of its travel
+        // of -90 to 90; the editor's own value is not shown meanwhile.
+        function test_virtualControllerDials() {
+            var panel = createPanel();
+            TestSupport.setControllers("Virtual|v|0||S:Jaw,S:Head,D|i");
+            var jaw = markerNamed(panel, "Jaw");
+            var head = markerNamed(panel, "Head");
+            compare(dialOf(jaw), "");
+            TestSupport.setVirtualValues("750,-1,1");
+            TestSupport.setVirtualPlayback("101");
+            mouseClick(findChild(panel, "triggerButton"));
+            tryCompare(findChild(jaw, "PinDial"), "visible", true);
+            compare(dialOf(jaw), "45°");
+            compare(dialOf(head), "");
+            TestSupport.setVirtualValues("0,1000,0");
+            tryCompare(findChild(findChild(head, "PinDial"), "PinAngle"), "text", "90°");
+            compare(dialOf(jaw), "-90°");
+            TestSupport.setVirtualPlayback(null);
+            TestSupport.setVirtualValues(null);
+            tryCompare(findChild(jaw, "PinDial"), "visible", false);
+        }
+
         function test_triggerButtonOnlyForAVirtualController_data() {
             return [
                 { tag: "real", online: "1", shown: false },

@@ -444,9 +444,11 @@ Item {
             var track = addTrack(Fixture.SERVO_1);
             var menu = openMenu(track);
             compare(menuTexts(menu), ["Properties", "Add Comment", "Delete", "separator", "Select All",
-                                      "Linear Ramp", "S Curve", "Sine Wave", "Invert"]);
+                                      "Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
+                                      "Sync To Audio"]);
             verify(menuItem(menu, "Select All").enabled);
-            ["Linear Ramp", "S Curve", "Sine Wave", "Invert"].forEach(function(text) {
+            ["Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
+             "Sync To Audio"].forEach(function(text) {
                 verify(!menuItem(menu, text).enabled, text);
             });
             mouseClick(menuItem(menu, "Select All"));
@@ -536,9 +538,10 @@ Item {
             // No frame has passed: the entries must already be in place under the mouse.
             var menu = track.menu;
             var entries = Helpers.findAll(menu, function(i) { return i.itemIndex !== undefined; });
-            compare(entries.length, 9);
-            compare(entries.map(function(e) { return e.y; }), [0, 25, 50, 75, 91, 116, 141, 166, 191]);
-            compare(menu.height, 216);
+            compare(entries.length, 11);
+            compare(entries.map(function(e) { return e.y; }),
+                    [0, 25, 50, 75, 91, 116, 141, 166, 191, 216, 241]);
+            compare(menu.height, 266);
             compare(entries.filter(function(e) { return e.hovered; }).length <= 1, true);
         }
         function test_servoDragSpreadsTheSelection() {

@@ -34,6 +34,18 @@ Item {
             ProjectModel.resetProject();
     }
 
+    // Moves beyond a servo's limits are named before the deployment starts.
+    function deployProject() {
+        var warnings = ProjectModel.limitWarnings();
+        if (warnings.length === 0) {
+            root._deployAsked = true;
+            ProjectModel.deployProject();
+            return;
+        }
+        limitWarningQuestion.get().warnings = warnings;
+        limitWarningQuestion.open();
+    }
+
     function openProject() {
         if (ProjectModel.saveDirty)
             openProjectQuestion.open();
@@ -251,10 +263,7 @@ Item {
         onPlay: tabView.play()
         onPause: PlaybackMgr.pause()
         onStop: PlaybackMgr.stop()
-        onDeployProject: {
-            root._deployAsked = true;
-            ProjectModel.deployProject();
-        }
+        onDeployProject: root.deployProject()
         onGettingStarted: gettingStarted.show()
         onTechnicalSupport: technicalSupport.show()
         onKelvoraWeb: aboutBox.show()
@@ -331,6 +340,16 @@ Item {
         objectName: "NewProjectQuestion"
         source: "Dialogs/NewProjectQuestion.qml"
         onAccepted: ProjectModel.resetProject()
+    }
+
+    LazyDialog {
+        id: limitWarningQuestion
+        objectName: "LimitWarningQuestion"
+        source: "Dialogs/LimitWarningQuestion.qml"
+        onAccepted: {
+            root._deployAsked = true;
+            ProjectModel.deployProject();
+        }
     }
 
     LazyDialog {

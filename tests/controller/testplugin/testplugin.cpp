@@ -253,6 +253,18 @@ public:
         g_calls += "fireTrigger " + m_description.id + " " + std::to_string(index) + ";";
         return PLUGIN_OK;
     }
+    // ZANTIRO_TEST_OUTPUT_VALUES: one comma-separated value per output; -1 where absent.
+    std::vector<int32_t> getOutputValues() override
+    {
+        std::vector<int32_t> values(m_description.outputs.size(), -1);
+        const char *text = std::getenv("ZANTIRO_TEST_OUTPUT_VALUES");
+        for (size_t i = 0; text && *text && i < values.size(); ++i) {
+            char *end = nullptr;
+            values[i] = int32_t(std::strtol(text, &end, 10));
+            text = *end == ',' ? end + 1 : end;
+        }
+        return values;
+    }
 };
 
 class TestPlugin : public Plugin

@@ -238,6 +238,34 @@ private slots:
         QTRY_COMPARE(controller->activeOutputs(), asProperty(std::vector<uint8_t>(Connectors, 0)));
     }
 
+    // Servo 2 of the first timeline rests at 0 until slice 4, then at 45 degrees; servo 3 is not
+    // on it, and the digital outputs report their states.
+    void theServoAnglesFollowThePlayedRows()
+    {
+        Controller *controller = virtualController();
+        VxOutputPluginInterface::VirtualController *plugin = extension(controller);
+        const int servo2 = 10;
+        const int servo1 = 9;
+        const QVariantList before = controller->outputValues();
+        QVERIFY(!before.at(servo2).isValid());
+        controller->playTimeline(0);
+        const QList<QPair<int, int>> chosen{{0, 0}, {3, 0}, {4, 45}, {12, 45}};
+        int at = 0;
+        for (const auto &[slice, angle] : chosen) {
+            for (; at < slice; ++at)
+                tick(plugin);
+            // Read by the controller's watch, once a slice.
+            QTRY_COMPARE(controller->outputValues().at(servo2), QVariant(angle));
+            const int digital = expectedActive(Project::instance()->timelineList().at(0),
+                                               slice,
+                                               true)[1];
+            QTRY_COMPARE(controller->outputValues().at(1), QVariant(digital));
+            QCOMPARE(controller->outputValues().at(servo2), QVariant(angle));
+        }
+        QVERIFY(!controller->outputValues().at(servo1).isValid());
+        controller->stop();
+    }
+
     void aPauseHoldsTheOutputsUntilResumed()
     {
         Controller *controller = virtualController();

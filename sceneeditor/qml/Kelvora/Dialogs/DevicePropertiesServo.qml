@@ -17,6 +17,8 @@ Column {
     readonly property int maxDegreeServo: Math.round(slider.maxValue)
     readonly property bool invertServo: invertBox.checked
     readonly property int rangeServo: rangeBox.currentIndex
+    readonly property int speedLimit: ServoRules.limitValue(speedField.input)
+    readonly property int accelLimit: ServoRules.limitValue(accelField.input)
     readonly property Item firstFocusItem: minField.textInput
     property Item previousFocusItem: null
     property Item nextFocusItem: null
@@ -30,6 +32,8 @@ Column {
         invertBox.checked = root.model.inverted;
         rangeBox.currentIndex = ServoRules.rangeChoice(root.model.range);
         root._showBand(root.model.min, root.model.max);
+        speedField.input = ServoRules.limitText(root.model.speedLimit);
+        accelField.input = ServoRules.limitText(root.model.accelLimit);
     }
 
     function write() {
@@ -39,7 +43,9 @@ Column {
             inverted: root.invertServo,
             min: root.minDegreeServo,
             max: root.maxDegreeServo,
-            range: root.rangeServo
+            range: root.rangeServo,
+            speedLimit: root.speedLimit,
+            accelLimit: root.accelLimit
         });
     }
 
@@ -199,7 +205,7 @@ Column {
     GroupBox {
         x: 5
         width: parent.width - 10
-        height: 180
+        height: 215
         description: "Servo Settings"
 
         Column {
@@ -224,8 +230,41 @@ Column {
                 objectName: "servoRangeBox"
                 width: 150
                 model: ServoRules.rangeChoices
-                Keys.onTabPressed: Focus.moveTo(root.nextFocusItem)
+                Keys.onTabPressed: Focus.moveTo(speedField.textInput)
                 Keys.onBacktabPressed: Focus.moveTo(invertBox)
+            }
+
+            // Empty is no limit.
+            Row {
+                spacing: 8
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Max Speed °/s"
+                }
+
+                KelvoraTextInput {
+                    id: speedField
+                    objectName: "servoSpeedField"
+                    width: 50
+                    height: 26
+                    Keys.onTabPressed: Focus.moveTo(accelField.textInput)
+                    Keys.onBacktabPressed: Focus.moveTo(rangeBox)
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Max Accel °/s²"
+                }
+
+                KelvoraTextInput {
+                    id: accelField
+                    objectName: "servoAccelField"
+                    width: 60
+                    height: 26
+                    Keys.onTabPressed: Focus.moveTo(root.nextFocusItem)
+                    Keys.onBacktabPressed: Focus.moveTo(speedField.textInput)
+                }
             }
         }
     }

@@ -9,6 +9,10 @@ function writeServo(model, values) {
     model.min = values.min;
     model.max = values.max;
     model.range = values.range;
+    if (values.speedLimit !== undefined)
+        model.speedLimit = values.speedLimit;
+    if (values.accelLimit !== undefined)
+        model.accelLimit = values.accelLimit;
 }
 
 function writeAudio(model, values) {

@@ -48,3 +48,14 @@ function boundsFor(choice) {
 function loadSteps(min, max, maximum) {
     return [["maxValue", maximum], ["minValue", min], ["maxValue", max]];
 }
+
+// A speed or acceleration limit as its field shows it: empty for none.
+function limitText(value) {
+    return value > 0 ? String(value) : "";
+}
+
+// The limit a field's text stands for: 0 (none) for anything but a whole number above 0.
+function limitValue(text) {
+    var t = String(text).trim();
+    return /^\d+$/.test(t) ? parseInt(t, 10) : 0;
+}

@@ -110,3 +110,15 @@ function pictureUrl(path) {
     var encoded = String(path).split("/").map(encodeURIComponent).join("/");
     return encoded.charAt(0) === "/" ? "file://" + encoded : "file:///" + encoded;
 }
+
+// The angle a servo's marker shows: from values when given (null where it has none), else the
+// one the editor plays on its connector; null for other outputs.
+function servoAngle(output, index, values) {
+    if (!output || output.type !== 3)
+        return null;
+    if (values) {
+        var v = values[index];
+        return v === undefined || v === null ? null : v;
+    }
+    return output.pinout && output.pinout.hasValue ? output.pinout.value : null;
+}

@@ -2,7 +2,8 @@ import QtQuick 2.2
 import "PanelRules.js" as Rules
 
 // The connector markers over the controller picture: one line per output from the layer's edge
-// to its middle, at the connector's place on the picture, lit while the output is active.
+// to its middle, at the connector's place on the picture, lit while the output is active. A
+// servo's marker carries a dial with its angle while one is known.
 Rectangle {
     id: root
 
@@ -10,6 +11,8 @@ Rectangle {
     property var model: null
     // When set, one bool per output that lights its marker instead of the output's own state.
     property var activeStates: null
+    // When set, one value per output (a servo's angle, or null) instead of the outputs' own.
+    property var values: null
     property color inactiveColor: "blue"
     property color activeColor: "lightgreen"
     property color activeTextColor: "#006400"
@@ -35,6 +38,7 @@ Rectangle {
             property bool active: root.activeStates ? root.activeStates[index] === true
                                                     : (marker.pinout ? marker.pinout.isActive
                                                                      : false)
+            property var angle: Rules.servoAngle(modelData, index, root.values)
             property var _geometry: Rules.markerGeometry(marker.side,
                                                          marker.pinout ? marker.pinout.offset : 0,
                                                          root._scale, root.width, root.height)
@@ -45,6 +49,13 @@ Rectangle {
             width: marker._geometry.width
             height: marker._geometry.height
             color: marker.active ? root.activeColor : root.inactiveColor
+
+            ServoDial {
+                objectName: "PinDial"
+                anchors.centerIn: parent
+                visible: marker.angle !== null
+                angle: marker.angle !== null ? marker.angle : 0
+            }
 
             Item {
                 id: label

@@ -53,6 +53,10 @@ Rectangle {
         model: root.controller ? root.controller.Outputs : null
         activeStates: root.controller && root.controller.isVirtual
                       ? root.controller.activeOutputs : null
+        // While the stored show drives a virtual controller, its servos show what it plays.
+        values: root.controller && root.controller.isVirtual && root.controller.activeOutputs
+                && root.controller.outputValues.some(function(v) { return v !== null; })
+                ? root.controller.outputValues : null
         image: picture
 
         // Top-left aligned, so that a connector offset times the scale lands on the picture.

@@ -140,7 +140,13 @@ TimelineItem {
         objectName: "TrackMenuArea"
         anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onClicked: root.openContextMenu(root, mouse.x, mouse.y)
+        onClicked: {
+            // A strip may have a menu of its own for what lies under the mouse.
+            var content = root.content;
+            if (content && typeof content.menuAt === "function" && content.menuAt(mouse.x, mouse.y))
+                return;
+            root.openContextMenu(root, mouse.x, mouse.y);
+        }
     }
 
     // A freshly added output asks for its settings at once.

@@ -24,7 +24,9 @@ var devices = [
           { text: "Linear Ramp", fn: "servoRamp" },
           { text: "S Curve", fn: "servoSCurve" },
           { text: "Sine Wave", fn: "servoSine" },
-          { text: "Invert", fn: "servoInvert" }
+          { text: "Invert", fn: "servoInvert" },
+          { text: "Limit Speed", fn: "servoLimitSpeed" },
+          { text: "Sync To Audio", fn: "syncToAudio" }
       ] },
     { name: "Wireless Trigger", contentFile: "SlicedContent.qml", color: "#C3521B",
       icon: "rftrigger", commands: [] }

@@ -20,6 +20,7 @@ DeviceContent {
     property var _syncWindow: null
     // A press and the drag after it are one undo step, however the press ends.
     property bool _stepOpen: false
+    property bool _keyGesture: false
 
     // The first slice of the cell under x pixels of the strip.
     function cellIndex(x) {
@@ -61,6 +62,12 @@ DeviceContent {
     function _press(mouse) {
         var i = root.cellIndex(mouse.x);
         var n = root.slicesPerCell;
+        // Alt on a servo strip keys the cell instead of selecting it.
+        root._keyGesture = root.isServo && (mouse.modifiers & Qt.AltModifier) !== 0;
+        if (root._keyGesture) {
+            root.addKeyAt(i);
+            return;
+        }
         var fill = (mouse.modifiers & Qt.ShiftModifier) && root.lastIndex >= 0;
         if (fill) {
             var run = SliceMath.fillRun(root.lastIndex, i, n);
@@ -81,6 +88,8 @@ DeviceContent {
     // A drag paints the state that the first cell it touched has after the press; cells off the
     // strip or past the output's end are left alone.
     function _drag(x) {
+        if (root._keyGesture)
+            return;
         var i = root.cellIndex(x);
         if (!SliceMath.paintable(x, root.width, i, root.rightRangeMs))
             return;
@@ -150,7 +159,8 @@ DeviceContent {
         property real _dragX: 0
 
         onPressed: {
-            root._beginStep(qsTr("Paint"));
+            var keying = root.isServo && (mouse.modifiers & Qt.AltModifier) !== 0;
+            root._beginStep(keying ? qsTr("Add Key") : qsTr("Paint"));
             root.dragMode = true;
             root.forceActiveFocus();
             root._press(mouse);

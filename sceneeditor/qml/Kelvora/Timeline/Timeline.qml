@@ -28,6 +28,16 @@ TimelineBase {
     function clearCells() {
         if (!root.model)
             return 0;
+        // Selected servo keys are what Delete removes first; the cells stay.
+        var keyed = root.tracks.filter(function(t) {
+            return t.content && t.content.selectedKeys && t.content.selectedKeys.length > 0;
+        });
+        if (keyed.length > 0) {
+            UndoSteps.asStep(ProjectModel, qsTr("Delete Keys"), function() {
+                keyed.forEach(function(t) { t.content.deleteSelectedKeys(); });
+            });
+            return 0;
+        }
         var count = 0;
         UndoSteps.asStep(ProjectModel, qsTr("Clear"), function() {
             count = CellEdits.clear(root.model.outputs);
