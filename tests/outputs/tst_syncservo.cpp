@@ -399,7 +399,6 @@ private slots:
         QVERIFY(scene.servo->applySyncPreview());
         QCOMPARE(valuesOf(*scene.servo), expected);
         QVERIFY(scene.servo->syncPreview().isEmpty());
-        project->history()->flush();
         QCOMPARE(project->history()->count(), 1);
         QCOMPARE(project->undoText(), QStringLiteral("Sync To Audio"));
         project->undo();

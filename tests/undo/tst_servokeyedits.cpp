@@ -112,10 +112,8 @@ private slots:
         servo->setValue(3, 80);
         QCOMPARE(servo->keysText(), QString());
         QCOMPARE(servo->getValue(3), 80);
-        project->history()->flush();
         const int steps = project->history()->count();
         QCOMPARE(servo->addKey(3), 0);
-        project->history()->flush();
         QCOMPARE(project->history()->count(), steps + 1);
         QCOMPARE(servo->keysText(), QStringLiteral("150:80:linear,"));
         project->undo();
@@ -136,7 +134,6 @@ private slots:
         QCOMPARE(servo->sliceCount(), 30);
         QCOMPARE(servo->getValue(25), 50);
         QCOMPARE(servo->getValue(29), 58);
-        project->history()->flush();
         QCOMPARE(project->history()->count(), 1);
         project->undo();
         QCOMPARE(project->toXml(), before);
@@ -161,7 +158,6 @@ private slots:
             values << servo->getValue(i);
         QCOMPARE(values, (QList<int>{30, 30, 20, 10, 0, -45, -45, 0}));
         QCOMPARE(servo->limitBreaks(), (QList<int>{12, 14}));
-        project->history()->flush();
         QCOMPARE(project->history()->count(), 1);
         project->undo();
         QCOMPARE(project->toXml(), before);
