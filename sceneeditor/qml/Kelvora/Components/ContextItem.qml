@@ -20,6 +20,10 @@ Rectangle {
     height: root.separator ? 16 : 25
     color: "transparent"
     visible: root.text !== ""
+    Accessible.role: root.separator ? Accessible.Separator : Accessible.MenuItem
+    Accessible.name: root.separator ? "" : root.text
+    Accessible.description: root.shortcut
+    Accessible.onPressAction: if (root.enabled && !root.separator) root.itemClicked(root.itemIndex)
 
     Image {
         id: iconImage

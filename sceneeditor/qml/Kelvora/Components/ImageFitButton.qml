@@ -34,6 +34,11 @@ Image {
     }
 
     source: root.normalState
+    // A screen reader names the button by its action, with its keys as the description.
+    Accessible.role: Accessible.Button
+    Accessible.name: root.toolTip.replace(/ \(.*\)$/, "")
+    Accessible.description: root.toolTip
+    Accessible.onPressAction: root.externalButtonClicked()
 
     states: [
         State { name: "hovered"; PropertyChanges { target: root; source: root._imageFor(root.hoveredState) } },

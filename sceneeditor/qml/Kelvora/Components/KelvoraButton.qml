@@ -21,6 +21,9 @@ Rectangle {
         GradientStop { position: 1.0; color: "#EFEFED" }
     }
     state: "exited"
+    Accessible.role: Accessible.Button
+    Accessible.name: root.label
+    Accessible.onPressAction: root.buttonClicked()
     // A dialog closed by its own button hides under the pointer, which never leaves the button:
     // shown again, the button would still look hovered.
     Window.onVisibilityChanged: root.state = "exited"

@@ -26,6 +26,7 @@ Rectangle {
 
     ImageFitButton {
         id: leftArrow
+        toolTip: qsTr("Scroll back")
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         normalState: "qrc:/img/scrollbar/scrollbar-X-left-normal.png"
@@ -36,6 +37,7 @@ Rectangle {
 
     ImageFitButton {
         id: rightArrow
+        toolTip: qsTr("Scroll on")
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         normalState: "qrc:/img/scrollbar/scrollbar-X-right-normal.png"
@@ -70,6 +72,8 @@ Rectangle {
 
         ImageFitButton {
             id: thumb
+            Accessible.role: Accessible.Indicator
+            Accessible.name: qsTr("Scroll position")
             anchors.verticalCenter: parent.verticalCenter
             normalState: "qrc:/img/scrollbar/scroller-X-normal.png"
             hoveredState: "qrc:/img/scrollbar/scroller-X-hover.png"

@@ -11,6 +11,9 @@ Rectangle {
     width: 14
     height: 14
     radius: 2
+    Accessible.role: Accessible.Button
+    Accessible.name: root.text === "-" ? qsTr("Decrease") : qsTr("Increase")
+    Accessible.onPressAction: root.step()
     border.color: mouseArea.containsMouse ? "#59C8E3" : "#888"
     gradient: Gradient {
         GradientStop { position: 0.0; color: mouseArea.pressed ? "#ccc" : "#eee" }

@@ -195,6 +195,7 @@ TabViewStyle {
 
         ImageFitButton {
             objectName: "AddTimelineButton"
+            toolTip: qsTr("Add a timeline")
             x: parent._row ? parent._row.x + Math.min(control.tabsWidth - parent._row.contentX,
                                                       parent._row.width) - 2
                            : 0
@@ -226,6 +227,7 @@ TabViewStyle {
 
             ImageFitButton {
                 objectName: "ScrollTabsLeftButton"
+                toolTip: qsTr("Show the earlier tabs")
                 normalState: "qrc:/img/scrollTabsLeft-normal.png"
                 hoveredState: "qrc:/img/scrollTabsLeft-hover.png"
                 pressedState: "qrc:/img/scrollTabsLeft-hover.png"
@@ -235,6 +237,7 @@ TabViewStyle {
 
             ImageFitButton {
                 objectName: "ScrollTabsRightButton"
+                toolTip: qsTr("Show the later tabs")
                 normalState: "qrc:/img/scrollTabsRight-normal.png"
                 hoveredState: "qrc:/img/scrollTabsRight-hover.png"
                 pressedState: "qrc:/img/scrollTabsRight-hover.png"

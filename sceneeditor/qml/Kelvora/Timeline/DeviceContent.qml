@@ -18,6 +18,10 @@ Rectangle {
     property var _dialog: null
 
     signal deleteDevice()
+
+    // The track's cells, for a screen reader: one table per track, named after its output.
+    Accessible.role: Accessible.Table
+    Accessible.name: root.model ? qsTr("%1 cells").arg(root.model.name) : ""
     signal changeRange(int newRange)
 
     function _notImplemented(name) {

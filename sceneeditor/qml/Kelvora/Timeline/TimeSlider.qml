@@ -135,6 +135,7 @@ Item {
             ImageFitButton {
                 id: handle
                 objectName: "RangeHandle"
+                toolTip: qsTr("Drag to change the timeline's length")
                 anchors.bottom: parent.bottom
                 visible: root.handleVisible
                 normalState: "qrc:/img/range-right-normal.png"

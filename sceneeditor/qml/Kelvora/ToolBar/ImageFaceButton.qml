@@ -13,6 +13,8 @@ Button {
 
     width: 32
     height: 32
+    Accessible.name: root.toolTip.replace(/ \(.*\)$/, "")
+    Accessible.description: root.toolTip
 
     style: ButtonStyle {
         padding.left: 0
