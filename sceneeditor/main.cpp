@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/debuglog.h"
 #include "app/engine.h"
+#include "app/translations.h"
 #include "project/project.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFont>
 #include <QIcon>
+#include <QLocale>
 #include <QQmlContext>
 #include <QUrl>
 
@@ -28,6 +30,8 @@ int main(int argc, char *argv[])
                                        QIcon(QStringLiteral(":/img/zantiro.png"))));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.zantiro.SceneBuilder"));
     startDebugLogFlushTimer(&app);
+    // Before any window: QML's qsTr reads the translators installed when it runs.
+    Translations::install(&app, QLocale(), Translations::folders());
 
     // QApplication has taken its own options out of argv by now.
     std::optional<QString> projectFile;

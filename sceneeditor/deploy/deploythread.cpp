@@ -38,27 +38,27 @@ QString DeployThread::resultMessage(Vx::PluginError result)
     case Vx::PLUGIN_OK:
         return QString();
     case Vx::PLUGIN_CANCELLED:
-        return QStringLiteral("The deployment was cancelled.");
+        return tr("The deployment was cancelled.");
     case Vx::PLUGIN_AUDIO_FILE_MISSING:
-        return QStringLiteral("An audio file of the project does not exist.");
+        return tr("An audio file of the project does not exist.");
     case Vx::PLUGIN_AUDIO_TOO_BIG:
-        return QStringLiteral("The audio files do not fit into the controller's memory.");
+        return tr("The audio files do not fit into the controller's memory.");
     case Vx::PLUGIN_NOT_CONNECTED:
-        return QStringLiteral("The controller is not connected.");
+        return tr("The controller is not connected.");
     case Vx::PLUGIN_TIMEOUT:
-        return QStringLiteral("The controller did not answer in time.");
+        return tr("The controller did not answer in time.");
     case Vx::PLUGIN_AUDIO_FILE_UNREADABLE:
-        return QStringLiteral("An audio file of the project could not be read.");
+        return tr("An audio file of the project could not be read.");
     case Vx::PLUGIN_TOO_MANY_TRANSITIONS:
-        return QStringLiteral("The scene has more transitions than the controller can store. "
-                              "Nothing was written.");
+        return tr("The scene has more transitions than the controller can store. "
+                  "Nothing was written.");
     case Vx::PLUGIN_TIMELINE_TOO_LONG:
-        return QStringLiteral("A timeline is longer than the controller can play. Nothing was "
-                              "written.");
+        return tr("A timeline is longer than the controller can play. Nothing was "
+                  "written.");
     case Vx::PLUGIN_STORE_NOT_WRITTEN:
-        return QStringLiteral("The controller could not keep the scene.");
+        return tr("The controller could not keep the scene.");
     }
-    return QStringLiteral("The controller reported error %1.").arg(int(result));
+    return tr("The controller reported error %1.").arg(int(result));
 }
 
 void DeployThread::run()
@@ -91,7 +91,7 @@ void DeployThread::conclude(Vx::PluginError result)
             m_project->concludeDeploy(Project::DEPLOY_NONE, QString(), {}, {});
         else
             m_project->concludeDeploy(Project::DEPLOY_FAILED,
-                                      QStringLiteral("No controller is selected."),
+                                      tr("No controller is selected."),
                                       {},
                                       {});
         return;

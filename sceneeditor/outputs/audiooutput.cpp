@@ -90,7 +90,7 @@ void AudioOutput::setPlayer(AudioPlayer *player)
 
 void AudioOutput::setFile(const QString &file)
 {
-    const UndoScope step(QStringLiteral("Audio File"));
+    const UndoScope step(tr("Audio File"));
     step.recorder()->recordProperty(this, PropertyId::AudioFile, m_file, file);
     applyProperty(PropertyId::AudioFile, file);
 }
@@ -160,7 +160,7 @@ void AudioOutput::loadFile(const QString &file)
     if (m_fileRefused) {
         OUTPUT_LOG() << "Not playing " << file << ": " << problem;
         errorHolder()->addError(ErrorHolder::FAILED_TO_LOAD_AUDIO,
-                                QStringLiteral("Unable to play the audio file ") + file);
+                                tr("Unable to play the audio file %1").arg(file));
         if (m_player)
             m_player->setMedia(QUrl());
         return;
@@ -173,7 +173,7 @@ void AudioOutput::loadFile(const QString &file)
 
 void AudioOutput::setStartTime(int startTime)
 {
-    const UndoScope step(QStringLiteral("Audio Range"));
+    const UndoScope step(tr("Audio Range"));
     step.recorder()->recordProperty(this, PropertyId::AudioStartTime, m_startTime, startTime);
     applyProperty(PropertyId::AudioStartTime, startTime);
 }
@@ -182,7 +182,7 @@ void AudioOutput::setEndTime(int endTime)
 {
     if (endTime == m_endTime)
         return;
-    const UndoScope step(QStringLiteral("Audio Range"));
+    const UndoScope step(tr("Audio Range"));
     step.recorder()->recordProperty(this, PropertyId::AudioEndTime, m_endTime, endTime);
     applyProperty(PropertyId::AudioEndTime, endTime);
 }
@@ -194,7 +194,7 @@ int AudioOutput::duration() const
 
 void AudioOutput::setVolume(int volume)
 {
-    const UndoScope step(QStringLiteral("Volume"));
+    const UndoScope step(tr("Volume"));
     step.recorder()->recordProperty(this, PropertyId::AudioVolume, m_volume, volume);
     applyProperty(PropertyId::AudioVolume, volume);
 }
@@ -324,7 +324,7 @@ void AudioOutput::onMediaStateChanged(QMediaPlayer::MediaStatus status)
         } else if (m_loadAttempts == maxLoadAttempts) {
             // Otherwise the track would stay silent without the user knowing why.
             errorHolder()->addError(ErrorHolder::FAILED_TO_LOAD_AUDIO,
-                                    QStringLiteral("Unable to play the audio file ") + m_file);
+                                    tr("Unable to play the audio file %1").arg(m_file));
         }
     } else if (status == QMediaPlayer::LoadedMedia) {
         m_loadAttempts = 0;

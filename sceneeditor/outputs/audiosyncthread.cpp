@@ -4,6 +4,7 @@
 #include "project/project.h"
 #include "undo/undoscope.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 std::atomic<int> AudioSyncThread::s_liveCount{0};
@@ -71,6 +72,6 @@ void AudioSyncThread::writeWhenReady(const Guard &guard, const std::function<voi
     }
     // Also while a deployment runs: it sends a snapshot, and the change keeps the project dirty.
     // The result is one step, whenever it arrives.
-    const UndoScope step(QStringLiteral("Sync to Audio"));
+    const UndoScope step(QCoreApplication::translate("AudioSyncThread", "Sync to Audio"));
     write(guard.owner.data());
 }

@@ -141,7 +141,7 @@ QString Output::name() const
 
 void Output::setName(const QString &name)
 {
-    const UndoScope step(QStringLiteral("Rename Output"));
+    const UndoScope step(tr("Rename Output"));
     step.recorder()->recordProperty(this, PropertyId::OutputName, m_nameHolder->name(), name);
     applyProperty(PropertyId::OutputName, name);
 }
@@ -195,9 +195,8 @@ void Output::onControllerChanged(Controller *controller)
     Output *match = controller->findOutput(m_type, m_index, true);
     if (!match) {
         m_errorHolder.addError(ErrorHolder::NO_MATCHING_OUTPUT,
-                               QStringLiteral("The controller ") + controller->name()
-                                       + QStringLiteral(" does not have an output that matches ")
-                                       + name());
+                               tr("The controller %1 does not have an output that matches %2")
+                                       .arg(controller->name(), name()));
         return;
     }
     m_errorHolder.clearError(ErrorHolder::NO_MATCHING_OUTPUT);

@@ -28,7 +28,7 @@ ServoOutput::ServoOutput(
 
 void ServoOutput::setMin(int min)
 {
-    const UndoScope step(QStringLiteral("Servo Settings"));
+    const UndoScope step(tr("Servo Settings"));
     step.recorder()->recordProperty(this, PropertyId::ServoMin, m_min, min);
     applyProperty(PropertyId::ServoMin, min);
     clampAll();
@@ -36,7 +36,7 @@ void ServoOutput::setMin(int min)
 
 void ServoOutput::setMax(int max)
 {
-    const UndoScope step(QStringLiteral("Servo Settings"));
+    const UndoScope step(tr("Servo Settings"));
     step.recorder()->recordProperty(this, PropertyId::ServoMax, m_max, max);
     applyProperty(PropertyId::ServoMax, max);
     clampAll();
@@ -44,14 +44,14 @@ void ServoOutput::setMax(int max)
 
 void ServoOutput::setInverted(bool inverted)
 {
-    const UndoScope step(QStringLiteral("Servo Settings"));
+    const UndoScope step(tr("Servo Settings"));
     step.recorder()->recordProperty(this, PropertyId::ServoInverted, m_inverted, inverted);
     applyProperty(PropertyId::ServoInverted, inverted);
 }
 
 void ServoOutput::setRange(int range)
 {
-    const UndoScope step(QStringLiteral("Servo Settings"));
+    const UndoScope step(tr("Servo Settings"));
     step.recorder()->recordProperty(this, PropertyId::ServoRange, m_range, range);
     // The band is min and max: the clamp does not wait for the range.
     clampAll();
@@ -101,7 +101,7 @@ void ServoOutput::applyProperty(PropertyId id, const QVariant &value)
 
 void ServoOutput::setSpeedLimit(int limit)
 {
-    const UndoScope step(QStringLiteral("Servo Settings"));
+    const UndoScope step(tr("Servo Settings"));
     limit = std::max(limit, 0);
     step.recorder()->recordProperty(this, PropertyId::ServoSpeedLimit, m_speedLimit, limit);
     applyProperty(PropertyId::ServoSpeedLimit, limit);
@@ -109,7 +109,7 @@ void ServoOutput::setSpeedLimit(int limit)
 
 void ServoOutput::setAccelLimit(int limit)
 {
-    const UndoScope step(QStringLiteral("Servo Settings"));
+    const UndoScope step(tr("Servo Settings"));
     limit = std::max(limit, 0);
     step.recorder()->recordProperty(this, PropertyId::ServoAccelLimit, m_accelLimit, limit);
     applyProperty(PropertyId::ServoAccelLimit, limit);
@@ -280,7 +280,7 @@ bool ServoOutput::limitSpeed()
     const QVector<qint16> &stored = row().values();
     QVector<int> values(stored.cbegin(), stored.cend());
     // Each run of cells is limited from the motion the run before it left.
-    const UndoScope step(QStringLiteral("Limit Speed"));
+    const UndoScope step(tr("Limit Speed"));
     int start = 0;
     while (start < cells.size()) {
         int end = start;
@@ -443,7 +443,7 @@ bool ServoOutput::applySyncPreview()
 {
     if (m_syncPreview.isEmpty())
         return false;
-    const UndoScope step(QStringLiteral("Sync To Audio"));
+    const UndoScope step(tr("Sync To Audio"));
     writeValues(m_syncPreview);
     clearSyncPreview();
     return true;
@@ -459,7 +459,7 @@ void ServoOutput::clearSyncPreview()
 
 void ServoOutput::setSelectedValue(int value)
 {
-    const UndoScope step(QStringLiteral("Move Servo"));
+    const UndoScope step(tr("Move Servo"));
     recordRow(step);
     const SliceRow &slices = row();
     int first = -1;
@@ -478,7 +478,7 @@ void ServoOutput::setSelectedValue(int value)
 
 void ServoOutput::addSelectedOffset(int offset)
 {
-    const UndoScope step(QStringLiteral("Move Servo"));
+    const UndoScope step(tr("Move Servo"));
     recordRow(step);
     const SliceRow &slices = row();
     int first = -1;
@@ -503,7 +503,7 @@ void ServoOutput::onValuesChanged() {}
 
 void ServoOutput::clampAll()
 {
-    const UndoScope step(QStringLiteral("Servo Settings"));
+    const UndoScope step(tr("Servo Settings"));
     recordRow(step);
     const SliceRow &slices = row();
     bool changed = false;

@@ -112,7 +112,7 @@ void SlicedOutput::handEdited(int, int) {}
 
 bool SlicedOutput::writeValues(int first, const QVector<int> &values)
 {
-    const UndoScope step(QStringLiteral("Set Slices"));
+    const UndoScope step(tr("Set Slices"));
     recordRow(step);
     bool changed = false;
     const qint64 end = std::min<qint64>(qint64(first) + values.size(), m_row.size());
@@ -125,7 +125,7 @@ bool SlicedOutput::writeValues(int first, const QVector<int> &values)
 
 bool SlicedOutput::writeValues(const QList<QPair<int, int>> &indexed)
 {
-    const UndoScope step(QStringLiteral("Set Slices"));
+    const UndoScope step(tr("Set Slices"));
     recordRow(step);
     bool changed = false;
     int first = m_row.size();
@@ -190,7 +190,7 @@ bool SlicedOutput::importFromClipboard()
         imported.append(value, value != 0);
     }
 
-    const UndoScope step(QStringLiteral("Paste Slices"));
+    const UndoScope step(tr("Paste Slices"));
     recordRow(step);
     // The whole row is new: views of the old slices go with them.
     dropViewsFrom(0);
@@ -234,7 +234,7 @@ bool SlicedOutput::setValue(int index, int value, int numSlices)
         return false;
     if (numSlices < 1)
         return true;
-    const UndoScope step(QStringLiteral("Set Slices"));
+    const UndoScope step(tr("Set Slices"));
     recordRow(step);
     bool changed = false;
     const int last = runEnd(index, numSlices);
@@ -261,7 +261,7 @@ int SlicedOutput::toggleValue(int index, int numSlices)
     for (int i = index; i <= last && allOn; ++i)
         allOn = m_row.value(i) != 0;
     const int written = allOn ? 0 : 1;
-    const UndoScope step(QStringLiteral("Toggle Slices"));
+    const UndoScope step(tr("Toggle Slices"));
     recordRow(step);
     bool changed = false;
     for (int i = index; i <= last; ++i)

@@ -33,21 +33,21 @@ void Comment::setText(const QString &text)
 
 void Comment::applyText(const QString &text)
 {
-    const UndoScope step(QStringLiteral("Edit Comment"));
+    const UndoScope step(tr("Edit Comment"));
     step.recorder()->recordProperty(this, PropertyId::CommentText, m_text, text);
     applyProperty(PropertyId::CommentText, text);
 }
 
 void Comment::setX(int x)
 {
-    const UndoScope step(QStringLiteral("Move Comment"));
+    const UndoScope step(tr("Move Comment"));
     step.recorder()->recordProperty(this, PropertyId::CommentX, m_x, x);
     applyProperty(PropertyId::CommentX, x);
 }
 
 void Comment::setY(int y)
 {
-    const UndoScope step(QStringLiteral("Move Comment"));
+    const UndoScope step(tr("Move Comment"));
     step.recorder()->recordProperty(this, PropertyId::CommentY, m_y, y);
     applyProperty(PropertyId::CommentY, y);
 }

@@ -35,7 +35,7 @@ void CommentHolder::addComment(int x, int y)
         Project::instance()->refuseEdit(refusal);
         return;
     }
-    const UndoScope step(QStringLiteral("Add Comment"));
+    const UndoScope step(tr("Add Comment"));
     auto *comment = new Comment(this);
     comment->markFresh();
     x = qMax(x, 0);
@@ -55,7 +55,7 @@ void CommentHolder::removeComment(Comment *comment)
     const int at = comment ? m_comments.indexOf(comment) : -1;
     if (at < 0)
         return;
-    const UndoScope step(QStringLiteral("Remove Comment"));
+    const UndoScope step(tr("Remove Comment"));
     step.recorder()->recordCommentRemoving(this, at);
     eraseComment(comment);
 }

@@ -50,7 +50,7 @@ void Project::addTimeline()
 {
     if (m_timelines.size() >= maxTimelines)
         return;
-    const UndoScope step(QStringLiteral("Add Timeline"));
+    const UndoScope step(tr("Add Timeline"));
     appendNewTimeline();
     step.recorder()->recordTimelineAdded(m_timelines.size() - 1);
     emit timelinesChanged(timelines());
@@ -90,7 +90,7 @@ void Project::removeTimeline(int index)
 {
     if (index < 0 || index >= m_timelines.size())
         return;
-    const UndoScope step(QStringLiteral("Remove Timeline"));
+    const UndoScope step(tr("Remove Timeline"));
     const QString name = m_timelines.at(index)->name();
     step.recorder()->recordTimelineRemoving(index);
     eraseTimeline(index);

@@ -32,7 +32,7 @@ Timeline::~Timeline()
 
 void Timeline::setName(const QString &name)
 {
-    const UndoScope step(QStringLiteral("Rename Timeline"));
+    const UndoScope step(tr("Rename Timeline"));
     step.recorder()->recordProperty(this, PropertyId::TimelineName, m_name, name);
     applyProperty(PropertyId::TimelineName, name);
 }
@@ -50,7 +50,7 @@ void Timeline::applyRightRange(int rightRange)
 {
     if (rightRange == m_rightRange)
         return;
-    const UndoScope step(QStringLiteral("Timeline Length"));
+    const UndoScope step(tr("Timeline Length"));
     step.recorder()->recordProperty(this, PropertyId::TimelineLength, m_rightRange, rightRange);
     // The rows the outputs cut or pad when they follow the length are part of the step.
     for (Output *output : qAsConst(m_outputs)) {
@@ -111,7 +111,7 @@ void Timeline::addOutput(int controllerOutputIndex)
     if (!output)
         return;
     output->setIsNew(true);
-    const UndoScope step(QStringLiteral("Add Output"));
+    const UndoScope step(tr("Add Output"));
     appendOutput(output);
     step.recorder()->recordOutputAdded(this, m_outputs.size() - 1);
     emit outputsChanged(outputs());
@@ -123,7 +123,7 @@ void Timeline::removeOutput(Output *output)
     const int at = m_outputs.indexOf(output);
     if (at < 0)
         return;
-    const UndoScope step(QStringLiteral("Remove Output"));
+    const UndoScope step(tr("Remove Output"));
     const QString name = output->name();
     step.recorder()->recordOutputRemoving(this, at);
     eraseOutput(output);

@@ -30,7 +30,7 @@ void Transition::setDestinationIndices(const QList<int> &indices)
         emit destIndicesChanged(m_destinationIndices);
         return;
     }
-    const UndoScope step(QStringLiteral("Transition"));
+    const UndoScope step(tr("Transition"));
     const QVariant after = QVariant::fromValue(indices);
     step.recorder()->recordProperty(this,
                                     PropertyId::TransitionDestinations,
@@ -41,7 +41,7 @@ void Transition::setDestinationIndices(const QList<int> &indices)
 
 void Transition::setTriggerIndex(int index)
 {
-    const UndoScope step(QStringLiteral("Transition"));
+    const UndoScope step(tr("Transition"));
     step.recorder()->recordProperty(this,
                                     PropertyId::TransitionTriggerIndex,
                                     m_triggerIndex,
@@ -51,7 +51,7 @@ void Transition::setTriggerIndex(int index)
 
 void Transition::setTriggerDelay(int delay)
 {
-    const UndoScope step(QStringLiteral("Transition"));
+    const UndoScope step(tr("Transition"));
     step.recorder()->recordProperty(this,
                                     PropertyId::TransitionTriggerDelay,
                                     m_triggerDelay,
@@ -61,7 +61,7 @@ void Transition::setTriggerDelay(int delay)
 
 void Transition::setType(TransitionType type)
 {
-    const UndoScope step(QStringLiteral("Transition"));
+    const UndoScope step(tr("Transition"));
     // As numbers: a variant of the enumeration would register it, and change how every
     // reader of the property sees it.
     step.recorder()->recordProperty(this, PropertyId::TransitionType, int(m_type), int(type));

@@ -118,7 +118,7 @@ Column {
                 Text {
                     width: 70
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "File: "
+                    text: qsTr("File: ")
                     font.bold: true
                     font.pointSize: 9
                 }
@@ -153,7 +153,7 @@ Column {
                 Text {
                     width: 55
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Volume: "
+                    text: qsTr("Volume: ")
                     wrapMode: Text.WordWrap
                     font.bold: true
                     font.pointSize: 9
@@ -196,7 +196,7 @@ Column {
     FileDialog {
         id: fileDialog
         objectName: "audioFileDialog"
-        title: "Select an audio file"
+        title: qsTr("Select an audio file")
         nameFilters: AudioRules.nameFilters
         selectExisting: true
         selectMultiple: false
@@ -206,7 +206,7 @@ Column {
     MessageDialog {
         id: badFileBox
         objectName: "badAudioFileBox"
-        title: "Bad Audio File"
+        title: qsTr("Bad Audio File")
         icon: StandardIcon.Critical
         standardButtons: StandardButton.Ok
     }

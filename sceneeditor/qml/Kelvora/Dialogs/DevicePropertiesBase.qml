@@ -37,7 +37,7 @@ Window {
         return genericContent;
     }
 
-    title: "Configure Output"
+    title: qsTr("Configure Output")
     flags: Qt.Dialog
     modality: Qt.ApplicationModal
     visible: false

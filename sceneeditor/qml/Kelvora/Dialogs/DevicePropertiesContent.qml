@@ -83,7 +83,7 @@ Column {
             Text {
                 width: 50
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Name: "
+                text: qsTr("Name: ")
                 font.bold: true
                 font.pointSize: 9
             }
@@ -173,7 +173,7 @@ Column {
                 id: okButton
                 objectName: "okButton"
                 width: 110
-                label: "OK"
+                label: qsTr("OK")
                 enabled: root.canConfirm
                 Keys.onTabPressed: Focus.moveTo(root.edit ? cancelButton : deleteButton)
                 Keys.onBacktabPressed: Focus.moveTo(deleteButton)
@@ -187,7 +187,7 @@ Column {
                 objectName: "cancelButton"
                 width: root.edit ? 110 : 0
                 visible: root.edit
-                label: "Cancel"
+                label: qsTr("Cancel")
                 Keys.onTabPressed: Focus.moveTo(deleteButton)
                 Keys.onBacktabPressed: Focus.moveTo(okButton)
                 Keys.onReturnPressed: root.dismiss()
@@ -199,7 +199,7 @@ Column {
                 id: deleteButton
                 objectName: "deleteButton"
                 width: 110
-                label: "Delete"
+                label: qsTr("Delete")
                 Keys.onTabPressed: Focus.moveTo(okButton)
                 Keys.onBacktabPressed: Focus.moveTo(root.edit ? cancelButton : okButton)
                 Keys.onReturnPressed: root.deleteDevice()

@@ -148,7 +148,7 @@ Column {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Min"
+                    text: qsTr("Min")
                     font.pointSize: 8
                 }
             }
@@ -195,7 +195,7 @@ Column {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Max"
+                    text: qsTr("Max")
                     font.pointSize: 8
                 }
             }
@@ -216,13 +216,13 @@ Column {
             CheckBox {
                 id: invertBox
                 objectName: "servoInvertBox"
-                text: "Reverse RC Servo Direction"
+                text: qsTr("Reverse RC Servo Direction")
                 Keys.onTabPressed: Focus.moveTo(rangeBox)
                 Keys.onBacktabPressed: Focus.moveTo(maxField.textInput)
             }
 
             Text {
-                text: "RC Servo Range"
+                text: qsTr("RC Servo Range")
             }
 
             ComboBox {
@@ -240,7 +240,7 @@ Column {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Max Speed °/s"
+                    text: qsTr("Max Speed °/s")
                 }
 
                 KelvoraTextInput {
@@ -254,7 +254,7 @@ Column {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Max Accel °/s²"
+                    text: qsTr("Max Accel °/s²")
                 }
 
                 KelvoraTextInput {

@@ -215,7 +215,7 @@ Rectangle {
     Standard.GroupBox {
         id: transitionBox
         objectName: "transitionBox"
-        title: "Transition"
+        title: qsTr("Transition")
         anchors.top: header.bottom
         anchors.topMargin: 15
         anchors.bottom: parent.bottom
@@ -231,7 +231,7 @@ Rectangle {
             RadioButton {
                 id: endButton
                 objectName: "playToEndButton"
-                text: "Play to the end of the timeline"
+                text: qsTr("Play to the end of the timeline")
                 exclusiveGroup: kindGroup
                 checked: true
                 style: compactRadio
@@ -244,7 +244,7 @@ Rectangle {
                     id: triggerButton
                     objectName: "loopUntilTriggerButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Loop the timeline until trigger: "
+                    text: qsTr("Loop the timeline until trigger: ")
                     exclusiveGroup: kindGroup
                     style: compactRadio
                 }
@@ -278,7 +278,7 @@ Rectangle {
                     objectName: "delayCaption"
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: triggerButton.checked
-                    text: "Delay (ms)"
+                    text: qsTr("Delay (ms)")
                     font.pointSize: 8
                     color: enabled ? "black" : "gray"
                 }
@@ -293,7 +293,7 @@ Rectangle {
 
                 Text {
                     y: 4
-                    text: "Then go to:"
+                    text: qsTr("Then go to:")
                     font.pointSize: 8
                 }
 
@@ -340,7 +340,7 @@ Rectangle {
             id: okButton
             objectName: "transitionOkButton"
             width: 110
-            label: "OK"
+            label: qsTr("OK")
             focus: true
             enabled: root.canConfirm
             Keys.onTabPressed: Focus.moveTo(cancelButton)
@@ -354,7 +354,7 @@ Rectangle {
             id: cancelButton
             objectName: "transitionCancelButton"
             width: 110
-            label: "Cancel"
+            label: qsTr("Cancel")
             Keys.onTabPressed: Focus.moveTo(okButton)
             Keys.onBacktabPressed: Focus.moveTo(okButton)
             Keys.onReturnPressed: root.dismiss()

@@ -227,7 +227,7 @@ TabView {
 
     Tab {
         id: sceneTab
-        title: "Scene"
+        title: qsTr("Scene")
         active: true
 
         // The scene view exists before its tab has joined the tab view; the first synchronisation

@@ -65,7 +65,7 @@ Window {
 
     property bool _opened: false
 
-    title: "Sync to Audio"
+    title: qsTr("Sync to Audio")
     flags: Qt.Dialog
     modality: Qt.WindowModal
     visible: false
@@ -100,14 +100,14 @@ Window {
             rowSpacing: 6
             verticalItemAlignment: Grid.AlignVCenter
 
-            Text { text: "Channel" }
+            Text { text: qsTr("Channel") }
             ComboBox {
                 id: channelBox
                 objectName: "syncChannelBox"
                 width: 110
                 model: ["Left", "Right"]
             }
-            Text { text: "Sample" }
+            Text { text: qsTr("Sample") }
             ComboBox {
                 id: sampleTypeBox
                 objectName: "syncSampleTypeBox"
@@ -116,7 +116,7 @@ Window {
                 currentIndex: 1
             }
 
-            Text { text: "Level °" }
+            Text { text: qsTr("Level °") }
             SpinBox {
                 id: levelBox
                 objectName: "syncLevelBox"
@@ -124,7 +124,7 @@ Window {
                 minimumValue: -360
                 maximumValue: 360
             }
-            Text { text: "Gain %" }
+            Text { text: qsTr("Gain %") }
             SpinBox {
                 id: gainBox
                 objectName: "syncGainBox"
@@ -132,14 +132,14 @@ Window {
                 maximumValue: 1000
             }
 
-            Text { text: "Attenuation %" }
+            Text { text: qsTr("Attenuation %") }
             SpinBox {
                 id: attenuationBox
                 objectName: "syncAttenuationBox"
                 width: 110
                 maximumValue: 100
             }
-            Text { text: "Attack ms" }
+            Text { text: qsTr("Attack ms") }
             SpinBox {
                 id: attackBox
                 objectName: "syncAttackBox"
@@ -148,7 +148,7 @@ Window {
                 stepSize: 10
             }
 
-            Text { text: "Release ms" }
+            Text { text: qsTr("Release ms") }
             SpinBox {
                 id: releaseBox
                 objectName: "syncReleaseBox"
@@ -209,14 +209,14 @@ Window {
             KelvoraButton {
                 objectName: "windowOkButton"
                 width: 110
-                label: "Ok"
+                label: qsTr("Ok")
                 onButtonClicked: root.accept()
             }
 
             KelvoraButton {
                 objectName: "windowCancelButton"
                 width: 110
-                label: "Cancel"
+                label: qsTr("Cancel")
                 onButtonClicked: root.cancel()
             }
         }

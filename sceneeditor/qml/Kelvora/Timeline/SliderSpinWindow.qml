@@ -107,14 +107,14 @@ Window {
             KelvoraButton {
                 objectName: "windowOkButton"
                 width: 110
-                label: "Ok"
+                label: qsTr("Ok")
                 onButtonClicked: root.accept()
             }
 
             KelvoraButton {
                 objectName: "windowCancelButton"
                 width: 110
-                label: "Cancel"
+                label: qsTr("Cancel")
                 onButtonClicked: root.close()
             }
         }

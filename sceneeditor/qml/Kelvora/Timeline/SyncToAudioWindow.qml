@@ -1,7 +1,7 @@
 // Asks for the loudness, in percent, above which sync to audio switches an output on.
 SliderSpinWindow {
-    title: "Sync to Audio"
-    caption: "Audio Threshold %"
+    title: qsTr("Sync to Audio")
+    caption: qsTr("Audio Threshold %")
     minimumValue: 1
     maximumValue: 100
     stepSize: 1

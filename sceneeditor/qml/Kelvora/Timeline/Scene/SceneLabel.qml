@@ -106,7 +106,7 @@ Rectangle {
 
             Row {
                 Text {
-                    text: "Go to: "
+                    text: qsTr("Go to: ")
                     color: "gray"
                     font.pixelSize: frame.height / 4
                 }

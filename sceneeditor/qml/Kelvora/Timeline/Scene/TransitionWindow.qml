@@ -9,7 +9,7 @@ Window {
     property var model: null
     readonly property Item form: form
 
-    title: "Configure Timeline Transition"
+    title: qsTr("Configure Timeline Transition")
     flags: Qt.Dialog
     modality: Qt.ApplicationModal
     width: form.width
