@@ -3,7 +3,7 @@
 
 // Everything the window shows of an output kind, keyed by Output.OutputType, for the panel's
 // tiles, the timeline's tracks and the properties dialog.
-//   icon       picture under qrc:/img/devices/ (tile and dialog)
+//   icon       picture under qrc:/img/ (tile and dialog)
 //   name       name of the panel's group and of the track's kind
 //   dialog     name in the properties dialog
 //   strip      the file under Timeline/ that draws and edits the track's cells
@@ -23,24 +23,24 @@ var _sync = { text: "Sync To Audio", fn: "syncToAudio" };
 
 var _kinds = {};
 _kinds[Output.AUDIO] = {
-    icon: "device-audio.png", name: "Audio", dialog: "Audio", strip: "AudioContent.qml",
-    color: "#1BC2BB", label: "audio", height: 80, settings: "audio", step: "Audio Settings",
-    commands: []
+    icon: "devices/device-audio.png", name: "Audio", dialog: "Audio",
+    strip: "AudioContent.qml", color: "#1BC2BB", label: "audio", height: 80, settings: "audio",
+    step: "Audio Settings", commands: []
 };
 _kinds[Output.DIGITAL] = {
-    icon: "device-solidstate.png", name: "Digital Output", dialog: "Digital",
+    icon: "devices/device-solidstate.png", name: "Digital Output", dialog: "Digital",
     strip: "SlicedContent.qml", color: "#C38A1B", label: "solidstate", settings: "generic",
     step: "Output Settings", commands: [_sync]
 };
 _kinds[Output.RELAY] = {
-    icon: "device-relay.png", name: "Relay", dialog: "Relay", strip: "SlicedContent.qml",
-    color: "#A71BC4", label: "relay", settings: "generic", step: "Output Settings",
-    commands: [_sync]
+    icon: "devices/device-relay.png", name: "Relay", dialog: "Relay",
+    strip: "SlicedContent.qml", color: "#A71BC4", label: "relay", settings: "generic",
+    step: "Output Settings", commands: [_sync]
 };
 _kinds[Output.RCSERVO] = {
-    icon: "device-rcservo.png", name: "RC Servo", dialog: "RC Servo ", strip: "ServoContent.qml",
-    color: "#C31A8D", label: "rcservo", settings: "servo", step: "Servo Settings",
-    commands: [
+    icon: "devices/device-rcservo.png", name: "RC Servo", dialog: "RC Servo ",
+    strip: "ServoContent.qml", color: "#C31A8D", label: "rcservo", settings: "servo",
+    step: "Servo Settings", commands: [
         { text: "Select All", fn: "servoSelectAll" },
         { text: "Linear Ramp", fn: "servoRamp" },
         { text: "S Curve", fn: "servoSCurve" },
@@ -51,7 +51,7 @@ _kinds[Output.RCSERVO] = {
     ]
 };
 _kinds[Output.WIRELESS] = {
-    icon: "device-rftrigger.png", name: "Wireless Trigger", dialog: "Wireless",
+    icon: "devices/device-rftrigger.png", name: "Wireless Trigger", dialog: "Wireless",
     strip: "SlicedContent.qml", color: "#C3521B", label: "rftrigger", settings: "generic",
     step: "Output Settings", commands: []
 };
@@ -63,5 +63,5 @@ function kind(type) {
 
 function iconUrl(type) {
     var entry = kind(type);
-    return entry ? "qrc:/img/devices/" + entry.icon : "";
+    return entry ? "qrc:/img/" + entry.icon : "";
 }

@@ -11,7 +11,7 @@ function _kind(type) {
 }
 
 function iconUrl(type) {
-    return "qrc:/img/devices/" + _kind(type).icon;
+    return "qrc:/img/" + _kind(type).icon;
 }
 
 function typeName(type) {

@@ -50,7 +50,8 @@ Item {
 
     onTimeScaleChanged: root._placeHandle()
     onTimeResolutionChanged: root._placeHandle()
-    Component.onCompleted: handle.x = TimeMath.timeToX(ShowLimits.DefaultLengthMs, root.timeScale, root.timeResolution)
+    Component.onCompleted: handle.x = TimeMath.timeToX(ShowLimits.DefaultLengthMs, root.timeScale,
+                                                       root.timeResolution)
     Component.onDestruction: root._endStep()
 
     ListView {
