@@ -101,7 +101,7 @@ function pictureUrl(path) {
 // The angle a servo's marker shows: from values when given (null where it has none), else the
 // one the editor plays on its connector; null for other outputs.
 function servoAngle(output, index, values) {
-    if (!output || output.type !== 3)
+    if (!output || output.type !== OutputKinds.Output.RCSERVO)
         return null;
     if (values) {
         var v = values[index];
