@@ -14,6 +14,7 @@
 #include "playback/playbacktimer.h"
 #include "project/comment.h"
 #include "project/project.h"
+#include "project/showlimits.h"
 #include "project/timeline.h"
 #include "project/transition.h"
 #include "qtquick2applicationviewer.h"
@@ -111,6 +112,12 @@ void Engine::registerQmlTypes()
                                              0,
                                              "RecoveryFile",
                                              QStringLiteral("The project's own"));
+    qmlRegisterUncreatableMetaObject(ShowLimits::staticMetaObject,
+                                     "Project",
+                                     1,
+                                     0,
+                                     "ShowLimits",
+                                     QStringLiteral("Numbers only"));
     registerSingleton<Project>("Project", "ProjectModel");
     registerSingleton<SupportInfo>("Project", "SupportInfo");
 }

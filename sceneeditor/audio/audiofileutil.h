@@ -1,5 +1,6 @@
 #pragma once
 
+#include "project/showlimits.h"
 #include "samplepair.h"
 
 #include <QMap>
@@ -28,7 +29,7 @@ public:
     Q_ENUM(SampleType)
 
     // Pairs per group: one 50 ms slice.
-    static constexpr int groupSize = 50;
+    static constexpr int groupSize = ShowLimits::SliceMs;
 
     static AudioFileUtil *instance();
 

@@ -104,7 +104,7 @@ void AudioWaveform::paint(QPainter *painter)
     const int b = stereo ? int(h * 0.25) : int(h * 0.5);
 
     // Resolutions finer than one pair per point still draw every pair.
-    const int step = qMax(1, m_resolution / 50);
+    const int step = qMax(1, m_resolution / ShowLimits::SliceMs);
     if (step > m_timeScale) {
         // More than one pair per pixel column: each column shows its whole band.
         const int columns = int(std::ceil(width()));

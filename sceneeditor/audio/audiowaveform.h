@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/showlimits.h"
+
 #include <QColor>
 #include <QQuickPaintedItem>
 #include <QString>
@@ -60,7 +62,7 @@ public slots:
 private:
     // Until the track sets them: one pixel per pair, every pair, nothing to draw.
     double m_timeScale = 1.0;
-    int m_resolution = 50;
+    int m_resolution = ShowLimits::SliceMs;
     int m_startTime = 0;
     int m_endTime = 0;
     QColor m_leftColor{QStringLiteral("red")};

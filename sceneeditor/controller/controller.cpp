@@ -4,6 +4,7 @@
 
 #include "outputs/servooutput.h"
 #include "project/project.h"
+#include "project/showlimits.h"
 
 #include <vxoutputplugininterface/controller.h>
 #include <vxoutputplugininterface/virtualcontroller.h>
@@ -59,7 +60,7 @@ Controller::Controller(VxOutputPluginInterface::Controller *controller,
     }
     // The optional interface of a controller without hardware; none for a real one.
     m_virtual = dynamic_cast<VxOutputPluginInterface::VirtualController *>(controller);
-    m_watch.setInterval(50);
+    m_watch.setInterval(ShowLimits::SliceMs);
     connect(&m_watch, &QTimer::timeout, this, &Controller::readActiveOutputs);
     emit triggersChanged(m_triggers);
     emit outputsChanged(m_outputs);

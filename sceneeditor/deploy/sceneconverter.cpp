@@ -2,6 +2,7 @@
 
 #include "outputs/output.h"
 #include "project/limitcheck.h"
+#include "project/showlimits.h"
 #include "project/timeline.h"
 #include "project/transition.h"
 
@@ -14,17 +15,17 @@ namespace Vx = VxOutputPluginInterface;
 QString SceneConverter::capacityProblem(const QList<Timeline *> &timelines)
 {
     for (const Timeline *timeline : timelines) {
-        if (timeline->rightRange() / 50 > maxSlices)
+        if (timeline->rightRange() / ShowLimits::SliceMs > maxSlices)
             return QObject::tr("%1 is %2 long; the controller plays at most %3 slices of 50 ms "
                                "(%4). Nothing was written.")
                     .arg(timeline->name(),
                          LimitCheck::duration(timeline->rightRange()),
                          QString::number(maxSlices),
-                         LimitCheck::duration(qint64(maxSlices) * 50));
+                         LimitCheck::duration(qint64(maxSlices) * ShowLimits::SliceMs));
         const Transition &transition = *timeline->transition();
         const int delay = transition.triggerDelay();
         if (transition.type() == Transition::ONTRIGGER && !transition.destinationIndices().isEmpty()
-            && (delay < 0 || delay / 50 > maxSlices))
+            && (delay < 0 || delay / ShowLimits::SliceMs > maxSlices))
             return QObject::tr("The trigger delay of %1, %2 ms, is beyond what the controller "
                                "can wait: 0 to %3 ms. Nothing was written.")
                     .arg(timeline->name())
@@ -68,6 +69,6 @@ Vx::Transition *SceneConverter::convertTransition(const Transition &transition)
             converted->destinations[i] = uint8_t(destinations.at(i));
     }
     converted->triggerIndex = uint8_t(transition.triggerIndex());
-    converted->triggerDelay = uint16_t(transition.triggerDelay() / 50);
+    converted->triggerDelay = uint16_t(transition.triggerDelay() / ShowLimits::SliceMs);
     return converted;
 }

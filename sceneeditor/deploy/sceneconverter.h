@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/showlimits.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,8 +23,8 @@ class SceneConverter
 {
 public:
     // Slice numbers and trigger delays travel to the controller as 16-bit counts of 50 ms.
-    static constexpr int maxSlices = 65535;
-    static constexpr int longestTriggerDelay = 65535 * 50;
+    static constexpr int maxSlices = ShowLimits::MaxSlices;
+    static constexpr int longestTriggerDelay = ShowLimits::MaxSlices * ShowLimits::SliceMs;
 
     // Why the timelines cannot go to a controller as they are (converted, a value would wrap
     // round); empty when they can. Checked before the controller is touched.

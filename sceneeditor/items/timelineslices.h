@@ -1,5 +1,7 @@
 #pragma once
 
+#include "project/showlimits.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -65,7 +67,7 @@ protected:
 
 private:
     double m_timeScale = 1.0;
-    int m_resolution = 50;
+    int m_resolution = ShowLimits::SliceMs;
     int m_contentX = 0;
     // Until the track says where the timeline ends, every slice of the output may be drawn.
     int m_rightRange = std::numeric_limits<int>::max();

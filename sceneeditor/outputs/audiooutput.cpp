@@ -9,6 +9,7 @@
 #include "controller/pluginloader.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "project/showlimits.h"
 #include "project/timeline.h"
 #include "undo/undorecorder.h"
 #include "undo/undoscope.h"
@@ -296,8 +297,8 @@ VxOutputPluginInterface::Output *AudioOutput::toPluginOutput() const
     auto *record = new VxOutputPluginInterface::AudioOutput(uint8_t(index()));
     const QByteArray path = m_file.toUtf8();
     record->file.assign(path.constData(), size_t(path.size()));
-    record->startSlice = uint16_t(m_startTime / 50);
-    record->endSlice = uint16_t(end / 50);
+    record->startSlice = uint16_t(m_startTime / ShowLimits::SliceMs);
+    record->endSlice = uint16_t(end / ShowLimits::SliceMs);
     record->volume = uint8_t(m_volume);
     return record;
 }

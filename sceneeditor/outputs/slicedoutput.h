@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output.h"
+#include "project/showlimits.h"
 #include "slicedvalue.h"
 #include "slicerow.h"
 
@@ -19,7 +20,7 @@ class SlicedOutput : public Output
 public:
     class AvgAudioThread;
 
-    static constexpr int sliceLength = 50;
+    static constexpr int sliceLength = ShowLimits::SliceMs;
 
     SlicedOutput(const QString &name,
                  OutputType type,

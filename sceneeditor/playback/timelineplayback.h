@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playbacktimer.h"
+#include "project/showlimits.h"
 
 #include <QTimer>
 
@@ -17,7 +18,7 @@ class TimelinePlayback : public PlaybackTimer
     Q_OBJECT
 
 public:
-    static constexpr int tickInterval = 50;
+    static constexpr int tickInterval = ShowLimits::SliceMs;
 
     explicit TimelinePlayback(QObject *parent = nullptr);
     ~TimelinePlayback() override;

@@ -4,6 +4,7 @@
 #include "deploy/projectprogress.h"
 #include "playback/sceneplayback.h"
 #include "recoveryfile.h"
+#include "showlimits.h"
 #include "timeline.h"
 #include "undo/undohistory.h"
 
@@ -72,7 +73,7 @@ public:
     };
     Q_ENUM(DeployResult)
 
-    static constexpr int maxTimelines = 16;
+    static constexpr int maxTimelines = ShowLimits::MaxTimelines;
 
     static Project *instance();
 

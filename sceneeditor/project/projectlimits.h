@@ -1,5 +1,7 @@
 #pragma once
 
+#include "showlimits.h"
+
 #include <QtGlobal>
 
 // What a project may hold. The editor refuses an edit that would go beyond these and the project
@@ -7,16 +9,16 @@
 // slice and file size figures keep a project at its limits, opened or saved, within 512 MiB.
 struct ProjectLimits
 {
-    int timelines = 16;
+    int timelines = ShowLimits::MaxTimelines;
     // Contract indices are 8-bit per kind.
     int outputsPerTimeline = 256;
     // Slice numbers travel to the controller as 16-bit values: no timeline is longer.
-    int slicesPerRow = 65535;
+    int slicesPerRow = ShowLimits::MaxSlices;
     // Every sliced output of a timeline holds one row of the timeline's length.
-    qint64 slicesPerTimeline = 16LL * 16 * 65535;
+    qint64 slicesPerTimeline = 16LL * 16 * ShowLimits::MaxSlices;
     // 16 timelines of 16 rows at the longest length: 2 bytes and a bit each in memory, at most
     // 7 bytes each in the file.
-    qint64 slicesPerProject = 16LL * 16 * 65535;
+    qint64 slicesPerProject = qint64(ShowLimits::MaxTimelines) * 16 * ShowLimits::MaxSlices;
     int commentsPerHolder = 256;
     // Characters of one comment's text.
     int commentLength = 2000;
@@ -35,7 +37,7 @@ struct ProjectLimits
     int complaintsPerKind = 10;
 
     // Milliseconds of the longest timeline.
-    int longestRange() const { return slicesPerRow * 50; }
+    int longestRange() const { return slicesPerRow * ShowLimits::SliceMs; }
 
     // Process-wide; tests and the fuzzers lower them.
     static ProjectLimits &current();

@@ -2,6 +2,7 @@
 
 #include "commentholder.h"
 #include "playback/timelineplayback.h"
+#include "showlimits.h"
 #include "transition.h"
 #include "undo/undotarget.h"
 
@@ -81,7 +82,7 @@ private:
     Transition m_transition;
     QList<Output *> m_outputs;
     QString m_name;
-    int m_rightRange = 10000;
+    int m_rightRange = ShowLimits::DefaultLengthMs;
     // Last, so that it goes before the transition and comments when the timeline is destroyed.
     TimelinePlayback m_playback{this};
 };

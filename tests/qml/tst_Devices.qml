@@ -35,11 +35,6 @@ TestCase {
         compare(Devices.commands(data.type).map(function(c) { return c.fn; }), data.commands);
     }
 
-    function test_namedIndicesFollowTheOutputTypes() {
-        compare([Devices.audio, Devices.digitalOutput, Devices.relay, Devices.rcServo, Devices.rfTrigger],
-                [Output.AUDIO, Output.DIGITAL, Output.RELAY, Output.RCSERVO, Output.WIRELESS]);
-    }
-
     function test_unknownKind_data() {
         return [{ tag: "before", type: -1 }, { tag: "after", type: 5 }, { tag: "fraction", type: 1.5 }];
     }

@@ -1,3 +1,5 @@
+#include "app/engine.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -48,6 +50,8 @@ int main(int argc, char *argv[])
     parser.addOption(source);
     parser.process(app);
 
+    // The components import the program's modules, as in the window.
+    Engine::registerQmlTypes();
     QQuickView view;
     // The about page as the program's About box shows it.
     QFile about(QStringLiteral(":/docs/about.html"));

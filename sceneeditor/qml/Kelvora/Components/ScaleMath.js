@@ -1,4 +1,9 @@
 .pragma library
+.import Project 1.0 as Project
+
+// A grid cell is as many pixels wide at scale 1 as a slice has milliseconds, as the painted
+// strips draw it: cellPixels * timeScale pixels for timeResolution ms.
+var cellPixels = Project.ShowLimits.SliceMs;
 
 // The time resolutions of a timeline view, in ms per grid cell, finest first.
 var resolutions = [50, 500, 5000];
@@ -36,7 +41,11 @@ function resolutionUnit(resolution) {
     return resolution < 1000 ? "ms" : "s";
 }
 
+function pixelsPerMs(timeScale, timeResolution) {
+    return timeScale * cellPixels / timeResolution;
+}
+
 // x of a time t (ms) in a view at this scale and resolution.
 function timeToX(t, timeScale, timeResolution) {
-    return t * timeScale * 50 / timeResolution;
+    return t * timeScale * cellPixels / timeResolution;
 }

@@ -1,8 +1,8 @@
 import QtQuick 2.1
 import "ScaleMath.js" as ScaleMath
 
-// The zoom control of a timeline view: one grid cell of timeResolution ms is 50 * timeScale
-// pixels wide.
+// The zoom control of a timeline view: one grid cell of timeResolution ms is
+// ScaleMath.cellPixels * timeScale pixels wide.
 Rectangle {
     id: root
 

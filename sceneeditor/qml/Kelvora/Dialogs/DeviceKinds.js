@@ -1,23 +1,13 @@
 .pragma library
+.import "../Components/OutputKinds.js" as OutputKinds
 
-// Icon and caption of each output kind in the properties dialog, by Output.OutputType.
-var AUDIO = 0;
-var DIGITAL = 1;
-var RELAY = 2;
-var RCSERVO = 3;
-var WIRELESS = 4;
+// Icon, caption and settings content of each output kind in the properties dialog, from the kind
+// table. Anything unknown, and the dialog without an output, looks like a relay.
+var RELAY = OutputKinds.Output.RELAY;
 
-var _kinds = {};
-_kinds[AUDIO] = { icon: "devices/device-audio.png", name: "Audio" };
-_kinds[DIGITAL] = { icon: "devices/device-solidstate.png", name: "Digital" };
-_kinds[RELAY] = { icon: "devices/device-relay.png", name: "Relay" };
-_kinds[RCSERVO] = { icon: "devices/device-rcservo.png", name: "RC Servo " };
-_kinds[WIRELESS] = { icon: "devices/device-rftrigger.png", name: "Wireless" };
-
-// Kinds without settings of their own share the generic content; anything unknown looks like a
-// relay.
 function _kind(type) {
-    return _kinds[type] !== undefined ? _kinds[type] : _kinds[RELAY];
+    var entry = OutputKinds.kind(type);
+    return entry ? entry : OutputKinds.kind(RELAY);
 }
 
 function iconUrl(type) {
@@ -25,14 +15,10 @@ function iconUrl(type) {
 }
 
 function typeName(type) {
-    return _kind(type).name;
+    return _kind(type).dialog;
 }
 
 // Which content edits the settings of a kind: "servo", "audio" or "generic".
 function contentKind(type) {
-    if (type === RCSERVO)
-        return "servo";
-    if (type === AUDIO)
-        return "audio";
-    return "generic";
+    return _kind(type).settings;
 }

@@ -1,4 +1,5 @@
 .pragma library
+.import "../Components/OutputKinds.js" as OutputKinds
 
 // What the output properties dialog writes to its output, in the order the model expects:
 // the kind's settings first, then the name, and isNew last, so that a half-written output still
@@ -22,11 +23,8 @@ function writeAudio(model, values) {
 
 // The undo step an OK of the dialog makes, by Output.OutputType.
 function stepText(type) {
-    if (type === 0)
-        return "Audio Settings";
-    if (type === 3)
-        return "Servo Settings";
-    return "Output Settings";
+    var entry = OutputKinds.kind(type);
+    return entry ? entry.step : "Output Settings";
 }
 
 function writeFrame(model, name) {

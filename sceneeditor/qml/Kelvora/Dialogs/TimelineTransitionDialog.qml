@@ -270,7 +270,7 @@ Rectangle {
                     enabled: triggerButton.checked
                     minimumValue: 0
                     maximumValue: 131000
-                    stepSize: 50
+                    stepSize: ShowLimits.SliceMs
                     onEditingFinished: delayBox.value = TransitionRules.snapDelay(delayBox.value)
                 }
 

@@ -1,4 +1,5 @@
 .pragma library
+.import Project 1.0 as Project
 
 // The transition form's destination choice and what its OK stores.
 // The destination combo box holds the timelines in project order, then "Random Timeline", so
@@ -50,10 +51,11 @@ function canConfirm(choice, count, checked) {
     return !isRandom(choice, count) || checkedIndices(checked).length > 0;
 }
 
-// The controller counts the delay in steps of 50 ms; a typed delay is shown and stored as the
-// step the controller will wait.
+// The controller counts the delay in slices; a typed delay is shown and stored as the step the
+// controller will wait.
 function snapDelay(delay) {
-    return Math.round(delay / 50) * 50;
+    var slice = Project.ShowLimits.SliceMs;
+    return Math.round(delay / slice) * slice;
 }
 
 // Without a trigger to choose from (no controller, or the stored one beyond its list) the

@@ -1,18 +1,5 @@
 .pragma library
-
-// Output kinds as the controller model numbers them.
-var AUDIO = 0;
-var DIGITAL = 1;
-var RELAY = 2;
-var RCSERVO = 3;
-var WIRELESS = 4;
-
-var _icons = {};
-_icons[AUDIO] = "qrc:/img/devices/device-audio.png";
-_icons[DIGITAL] = "qrc:/img/devices/device-solidstate.png";
-_icons[RELAY] = "qrc:/img/devices/device-relay.png";
-_icons[RCSERVO] = "qrc:/img/devices/device-rcservo.png";
-_icons[WIRELESS] = "qrc:/img/devices/device-rftrigger.png";
+.import "../Components/OutputKinds.js" as OutputKinds
 
 var tilesPerRow = 4;
 var tileSize = 80;
@@ -20,7 +7,7 @@ var boxHeaderHeight = 58;
 
 // The tile picture of an output kind; none for a kind the panel does not know.
 function iconFor(type) {
-    return _icons.hasOwnProperty(type) ? _icons[type] : "";
+    return OutputKinds.iconUrl(type);
 }
 
 // A group is as high as its header plus one tile row per started four tiles while expanded.
@@ -114,7 +101,7 @@ function pictureUrl(path) {
 // The angle a servo's marker shows: from values when given (null where it has none), else the
 // one the editor plays on its connector; null for other outputs.
 function servoAngle(output, index, values) {
-    if (!output || output.type !== 3)
+    if (!output || output.type !== OutputKinds.Output.RCSERVO)
         return null;
     if (values) {
         var v = values[index];

@@ -9,7 +9,7 @@ import "../Components"
 TabViewStyle {
     id: style
 
-    readonly property int maxTimelines: 16
+    readonly property int maxTimelines: ShowLimits.MaxTimelines
 
     tabOverlap: 5
     frameOverlap: 1

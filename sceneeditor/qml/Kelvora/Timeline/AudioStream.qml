@@ -1,5 +1,6 @@
 import QtQuick 2.1
 import AudioWaveform 1.0
+import "Devices.js" as Devices
 import "SliceMath.js" as SliceMath
 
 // The sound of the audio track on the grid: a band over the part of the strip in which it plays,
@@ -14,7 +15,7 @@ Rectangle {
     property real timeScale: 1.0
     property int timeResolution: 500
     property real stripWidth: 0
-    property real stripHeight: 41
+    property real stripHeight: Devices.defaultHeight
     readonly property alias waveform: waveform
 
     readonly property var _span: SliceMath.audioSpan(root.startTime, root.duration, root.contentX,

@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import "Devices.js" as Devices
 
 // The base of every content strip of a track. A strip sets configComponent to its kind's
 // properties dialog, which is made on the first opening and reused after that.
@@ -59,5 +60,5 @@ Rectangle {
     }
 
     color: "transparent"
-    height: 41
+    height: Devices.defaultHeight
 }

@@ -19,7 +19,7 @@ Rectangle {
     signal clicked(var mouse)
 
     width: root.parent ? root.parent.width : 198
-    height: 41
+    height: Devices.defaultHeight
     gradient: Gradient {
         GradientStop { position: 0.0; color: "#F8F8F8" }
         GradientStop { position: 1.0; color: "#E5E5E5" }

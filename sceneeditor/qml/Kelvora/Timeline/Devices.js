@@ -1,45 +1,20 @@
 .pragma library
 
-// The output kinds of a timeline, indexed by Output.OutputType: how a track of each kind looks,
+.import "../Components/OutputKinds.js" as OutputKinds
+
+// The output kinds of a timeline, as the kind table has them: how a track of each kind looks,
 // which strip edits it and which commands its context menu adds.
-var audio = 0;
-var digitalOutput = 1;
-var relay = 2;
-var rcServo = 3;
-var rfTrigger = 4;
 
-// Tracks without a height of their own in the table are this high.
-var defaultHeight = 41;
-
-var devices = [
-    { name: "Audio", contentFile: "AudioContent.qml", color: "#1BC2BB", height: 80,
-      icon: "audio", commands: [] },
-    { name: "Digital Output", contentFile: "SlicedContent.qml", color: "#C38A1B",
-      icon: "solidstate", commands: [{ text: "Sync To Audio", fn: "syncToAudio" }] },
-    { name: "Relay", contentFile: "SlicedContent.qml", color: "#A71BC4",
-      icon: "relay", commands: [{ text: "Sync To Audio", fn: "syncToAudio" }] },
-    { name: "RC Servo", contentFile: "ServoContent.qml", color: "#C31A8D",
-      icon: "rcservo", commands: [
-          { text: "Select All", fn: "servoSelectAll" },
-          { text: "Linear Ramp", fn: "servoRamp" },
-          { text: "S Curve", fn: "servoSCurve" },
-          { text: "Sine Wave", fn: "servoSine" },
-          { text: "Invert", fn: "servoInvert" },
-          { text: "Limit Speed", fn: "servoLimitSpeed" },
-          { text: "Sync To Audio", fn: "syncToAudio" }
-      ] },
-    { name: "Wireless Trigger", contentFile: "SlicedContent.qml", color: "#C3521B",
-      icon: "rftrigger", commands: [] }
-];
+var defaultHeight = OutputKinds.trackHeight;
 
 // The entry of a kind, or null for a type the table does not know.
 function device(type) {
-    return type >= 0 && type < devices.length && Math.floor(type) === type ? devices[type] : null;
+    return OutputKinds.kind(type);
 }
 
 function contentFile(type) {
     var entry = device(type);
-    return entry ? entry.contentFile : "";
+    return entry ? entry.strip : "";
 }
 
 function color(type) {
@@ -55,7 +30,7 @@ function trackHeight(type) {
 // The label's icon state: "audio", "solidstate", "relay", "rcservo" or "rftrigger"; "" unknown.
 function iconState(type) {
     var entry = device(type);
-    return entry ? entry.icon : "";
+    return entry ? entry.label : "";
 }
 
 function commands(type) {

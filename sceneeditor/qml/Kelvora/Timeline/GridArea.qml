@@ -1,4 +1,6 @@
 import QtQuick 2.1
+import Project 1.0
+import "../Components/ScaleMath.js" as ScaleMath
 import "TimeMath.js" as TimeMath
 
 // The grid lines of a timeline view; the time beyond the end of the timeline is shaded.
@@ -7,7 +9,7 @@ ListView {
 
     property real timeScale: 1.0
     property int timeResolution: 500
-    property int rightRange: 10000
+    property int rightRange: ShowLimits.DefaultLengthMs
     property real position: 0
     property int contentTime: TimeMath.contentTime(root.rightRange)
     // How long the cell count waits for the last of a burst of changes, in ms.
@@ -44,7 +46,7 @@ ListView {
     }
 
     delegate: Item {
-        width: 50 * root.timeScale
+        width: ScaleMath.cellPixels * root.timeScale
         height: root.height
 
         // Where the timeline ends, from the cell's left edge: the shading starts there, also

@@ -1,4 +1,5 @@
 .pragma library
+.import Project 1.0 as Project
 
 // The curve commands of a servo track. Each works on the selected slices of the output, in
 // ascending order, and writes whole degrees inside the servo's band.
@@ -48,15 +49,19 @@ function sCurve(output) {
 }
 
 // A sine of frequency f (Hz) about the middle of the band, timed by the slice distance from the
-// first selected slice (50 ms a slice).
+// first selected slice.
+var _sliceSeconds = Project.ShowLimits.SliceMs / 1000;
+
 function sine(output, f) {
     var s = _selected(output);
     if (s.length < 1)
         return;
     var centre = (output.max + output.min) / 2;
     var amplitude = (output.max - output.min) / 2;
-    for (var j = 0; j < s.length; ++j)
-        _write(output, s[j], amplitude * Math.sin(2 * Math.PI * f * (s[j] - s[0]) * 0.050) + centre);
+    for (var j = 0; j < s.length; ++j) {
+        var phase = 2 * Math.PI * f * (s[j] - s[0]) * _sliceSeconds;
+        _write(output, s[j], amplitude * Math.sin(phase) + centre);
+    }
 }
 
 // Mirrors each selected value about the middle of the band.

@@ -1,16 +1,18 @@
 .pragma library
+.import Project 1.0 as Project
+.import "../Components/ScaleMath.js" as ScaleMath
 
-// Where a point of a track strip lies in the output's slices. A slice is 50 ms; a grid cell is
-// timeResolution ms and 50 * timeScale pixels wide, whole pixels as the strip items draw it.
+// Where a point of a track strip lies in the output's slices. A grid cell is timeResolution ms
+// and ScaleMath.cellPixels * timeScale pixels wide, whole pixels as the strip items draw it.
 
-var sliceLength = 50;
+var sliceLength = Project.ShowLimits.SliceMs;
 
 function slicesPerCell(timeResolution) {
     return Math.max(1, Math.floor(timeResolution / sliceLength));
 }
 
 function cellWidth(timeScale) {
-    return Math.max(1, Math.floor(timeScale * sliceLength));
+    return Math.max(1, Math.floor(timeScale * ScaleMath.cellPixels));
 }
 
 // The first slice of the cell under x pixels of the strip, the view scrolled by contentX.
@@ -37,7 +39,7 @@ function paintable(x, width, index, rightRangeMs) {
 }
 
 function msToX(t, timeScale, timeResolution) {
-    return t * timeScale * sliceLength / timeResolution;
+    return ScaleMath.timeToX(t, timeScale, timeResolution);
 }
 
 // The visible part of an audio track's sound, [startTime, startTime + duration) ms, on a strip

@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import Controller 1.0
 import Project 1.0
 import Timeline 1.0
 import "../Dialogs"
@@ -10,7 +11,7 @@ import "SliceMath.js" as SliceMath
 DeviceContent {
     id: root
 
-    readonly property bool isServo: root.deviceType === Devices.rcServo
+    readonly property bool isServo: root.deviceType === Output.RCSERVO
     property bool dragMode: false
     property int dragValue: -1
     property int lastIndex: -1

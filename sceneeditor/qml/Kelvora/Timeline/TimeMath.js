@@ -1,17 +1,19 @@
 .pragma library
+.import Project 1.0 as Project
+.import "../Components/ScaleMath.js" as ScaleMath
 
-// The arithmetic of a timeline view. One grid cell of timeResolution ms is 50 * timeScale pixels
-// wide; times are milliseconds, positions pixels.
+// The arithmetic of a timeline view (cells and pixels as ScaleMath has them); times are
+// milliseconds, positions pixels.
 
 // How far past the end of a timeline the view lets the user scroll, in ms.
 var contentMargin = 2500;
 
 function pixelsPerMs(timeScale, timeResolution) {
-    return timeScale * 50 / timeResolution;
+    return ScaleMath.pixelsPerMs(timeScale, timeResolution);
 }
 
 function timeToX(t, timeScale, timeResolution) {
-    return t * pixelsPerMs(timeScale, timeResolution);
+    return ScaleMath.timeToX(t, timeScale, timeResolution);
 }
 
 function xToTime(x, timeScale, timeResolution) {
@@ -89,7 +91,8 @@ function clockText(t) {
 // Where the play-head goes for a time picked on the ruler: the slice it falls in, within the
 // timeline.
 function seekTime(t, rightRange) {
-    var snapped = Math.floor(Math.max(0, t) / 50) * 50;
+    var slice = Project.ShowLimits.SliceMs;
+    var snapped = Math.floor(Math.max(0, t) / slice) * slice;
     return Math.min(snapped, Math.max(0, rightRange));
 }
 

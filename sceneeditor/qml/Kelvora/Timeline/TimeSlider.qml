@@ -2,6 +2,7 @@ import QtQuick 2.1
 import Project 1.0
 import "../Components"
 import "TimeMath.js" as TimeMath
+import "../Components/ScaleMath.js" as ScaleMath
 
 // The time ruler of a timeline view, with the handle that marks the end of the timeline. A press
 // or drag on the ruler asks to move the play-head there; only the handle changes the length.
@@ -12,7 +13,7 @@ Item {
     property real timeScale: 1.0
     property int timeResolution: 500
     property real contentXSetter: 0
-    property int rightRangeMs: 10000
+    property int rightRangeMs: ShowLimits.DefaultLengthMs
     property bool isFullLegend: false
     property int interval: 4
     property int contentTime: TimeMath.contentTime(root.rightRangeMs)
@@ -49,7 +50,8 @@ Item {
 
     onTimeScaleChanged: root._placeHandle()
     onTimeResolutionChanged: root._placeHandle()
-    Component.onCompleted: handle.x = TimeMath.timeToX(10000, root.timeScale, root.timeResolution)
+    Component.onCompleted: handle.x = TimeMath.timeToX(ShowLimits.DefaultLengthMs, root.timeScale,
+                                                       root.timeResolution)
     Component.onDestruction: root._endStep()
 
     ListView {
@@ -71,7 +73,7 @@ Item {
         }
 
         delegate: Item {
-            width: 50 * root.timeScale
+            width: ScaleMath.cellPixels * root.timeScale
             height: 26
 
             readonly property bool labelled: index % root.interval === 0

@@ -2,6 +2,7 @@ import QtQuick 2.1
 import Project 1.0
 import "../Components/UndoSteps.js" as UndoSteps
 import "CellEdits.js" as CellEdits
+import "SliceMath.js" as SliceMath
 
 // The view of one timeline tab: its outputs as tracks; output devices dropped on it are added.
 TimelineBase {
@@ -16,7 +17,7 @@ TimelineBase {
     function pasteCells() {
         if (!root.model || !CellEdits.hasCells())
             return 0;
-        var at = Math.floor(root.playTime / 50);
+        var at = Math.floor(root.playTime / SliceMath.sliceLength);
         var count = 0;
         UndoSteps.asStep(ProjectModel, qsTr("Paste"), function() {
             count = CellEdits.paste(root.model.outputs, at);

@@ -20,7 +20,7 @@ Rectangle {
     property var commentModel: null
     readonly property int timeResolution: scaleSlider.timeResolution
     readonly property real timeScale: scaleSlider.timeScale
-    property int rightRange: 10000
+    property int rightRange: ShowLimits.DefaultLengthMs
     readonly property int position: scrollBar.position
     readonly property int contentTime: TimeMath.contentTime(root.rightRange)
     readonly property var comments: root._bubbles

@@ -1,4 +1,5 @@
 import QtQuick 2.1
+import "Devices.js" as Devices
 
 // The base of a track and of a scene row: a content file loaded for the model, and a label that
 // the view takes into its labels column. The item keeps level with its label.
@@ -31,7 +32,7 @@ Item {
             loader.item.model = root.model;
     }
 
-    height: 41
+    height: Devices.defaultHeight
     y: root.label ? root.label.y : 0
 
     onModelChanged: root._applyModel()

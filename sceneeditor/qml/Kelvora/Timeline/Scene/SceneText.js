@@ -1,9 +1,10 @@
 .pragma library
+.import Project 1.0 as Project
 
-// The texts of a scene row. type: 0 runs to the end, 1 waits for a trigger.
+// The texts of a scene row; type is the transition's TimelineTransition.TransitionType.
 
 function whenText(type, triggerIndex, triggerNames) {
-    if (type === 0)
+    if (type === Project.TimelineTransition.RUNTOEND)
         return "Run to end";
     var names = triggerNames || [];
     if (triggerIndex >= 0 && triggerIndex < names.length)
