@@ -419,6 +419,81 @@ Are you sure you want to open another project?</source>
     </message>
 </context>
 <context>
+    <name>OutputKinds</name>
+    <message>
+        <source>Sync To Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digital</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RC Servo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RC Servo </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Servo Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linear Ramp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S Curve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sine Wave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limit Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wireless Trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wireless</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OverwriteCutQuestion</name>
     <message>
         <source>Save Project</source>

@@ -19,41 +19,41 @@ var Output = Controller.Output;
 // Tracks without a height of their own are this high.
 var trackHeight = 41;
 
-var _sync = { text: "Sync To Audio", fn: "syncToAudio" };
+var _sync = { text: qsTr("Sync To Audio"), fn: "syncToAudio" };
 
 var _kinds = {};
 _kinds[Output.AUDIO] = {
-    icon: "devices/device-audio.png", name: "Audio", dialog: "Audio",
+    icon: "devices/device-audio.png", name: qsTr("Audio"), dialog: qsTr("Audio"),
     strip: "AudioContent.qml", color: "#1BC2BB", label: "audio", height: 80, settings: "audio",
-    step: "Audio Settings", commands: []
+    step: qsTr("Audio Settings"), commands: []
 };
 _kinds[Output.DIGITAL] = {
-    icon: "devices/device-solidstate.png", name: "Digital Output", dialog: "Digital",
+    icon: "devices/device-solidstate.png", name: qsTr("Digital Output"), dialog: qsTr("Digital"),
     strip: "SlicedContent.qml", color: "#C38A1B", label: "solidstate", settings: "generic",
-    step: "Output Settings", commands: [_sync]
+    step: qsTr("Output Settings"), commands: [_sync]
 };
 _kinds[Output.RELAY] = {
-    icon: "devices/device-relay.png", name: "Relay", dialog: "Relay",
+    icon: "devices/device-relay.png", name: qsTr("Relay"), dialog: qsTr("Relay"),
     strip: "SlicedContent.qml", color: "#A71BC4", label: "relay", settings: "generic",
-    step: "Output Settings", commands: [_sync]
+    step: qsTr("Output Settings"), commands: [_sync]
 };
 _kinds[Output.RCSERVO] = {
-    icon: "devices/device-rcservo.png", name: "RC Servo", dialog: "RC Servo ",
+    icon: "devices/device-rcservo.png", name: qsTr("RC Servo"), dialog: qsTr("RC Servo "),
     strip: "ServoContent.qml", color: "#C31A8D", label: "rcservo", settings: "servo",
-    step: "Servo Settings", commands: [
-        { text: "Select All", fn: "servoSelectAll" },
-        { text: "Linear Ramp", fn: "servoRamp" },
-        { text: "S Curve", fn: "servoSCurve" },
-        { text: "Sine Wave", fn: "servoSine" },
-        { text: "Invert", fn: "servoInvert" },
-        { text: "Limit Speed", fn: "servoLimitSpeed" },
+    step: qsTr("Servo Settings"), commands: [
+        { text: qsTr("Select All"), fn: "servoSelectAll" },
+        { text: qsTr("Linear Ramp"), fn: "servoRamp" },
+        { text: qsTr("S Curve"), fn: "servoSCurve" },
+        { text: qsTr("Sine Wave"), fn: "servoSine" },
+        { text: qsTr("Invert"), fn: "servoInvert" },
+        { text: qsTr("Limit Speed"), fn: "servoLimitSpeed" },
         _sync
     ]
 };
 _kinds[Output.WIRELESS] = {
-    icon: "devices/device-rftrigger.png", name: "Wireless Trigger", dialog: "Wireless",
+    icon: "devices/device-rftrigger.png", name: qsTr("Wireless Trigger"), dialog: qsTr("Wireless"),
     strip: "SlicedContent.qml", color: "#C3521B", label: "rftrigger", settings: "generic",
-    step: "Output Settings", commands: []
+    step: qsTr("Output Settings"), commands: []
 };
 
 // The entry of a kind, or null for anything that is not one of the enumeration's values.
