@@ -1,13 +1,14 @@
 #!/bin/sh
 # Builds the fuzzers with clang into build-fuzz/ and runs each for the given number of seconds
 # (60 unless told) from its committed seed corpus: the project file reader, the reader of
-# recovery copies and the Virtual Halvorn's store. Fails on any crash, leak, timeout or running
+# recovery copies, the Virtual Halvorn's store,
+# CSV tables and MIDI songs. Fails on any crash, leak, timeout or running
 # out of memory; the input that did it is left in fuzz-out/<fuzzer>/.
 # Usage: scripts/fuzz.sh [seconds per fuzzer] [fuzzer...]
 set -eu
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
-fuzzers=${*:-projectfile recoveryfile controllerstore}
+fuzzers=${*:-projectfile recoveryfile controllerstore timelinecsv midifile}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 
@@ -34,6 +35,8 @@ for fuzzer in $fuzzers; do
     projectfile) seeds=corpus; dict="-dict=$root/tests/fuzz/projectfile.dict" ;;
     recoveryfile) seeds=recovery-corpus; dict="-dict=$root/tests/fuzz/projectfile.dict" ;;
     controllerstore) seeds=store-corpus; dict= ;;
+    timelinecsv) seeds=corpus-csv; dict= ;;
+    midifile) seeds=corpus-midi; dict= ;;
     *) echo "no fuzzer called $fuzzer" >&2; exit 2 ;;
     esac
     # New inputs go to a scratch corpus, so the committed one stays as it is.

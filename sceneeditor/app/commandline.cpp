@@ -1,7 +1,10 @@
 #include "commandline.h"
 
 #include "commanddeploy.h"
+#include "interchange/timelinecsv.h"
+#include "interchange/timelineexchange.h"
 #include "programversion.h"
+#include "project/project.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -14,6 +17,7 @@
 namespace {
 
 const QString DeployOption = QStringLiteral("deploy");
+const QString ExportCsvOption = QStringLiteral("export-csv");
 const QString ControllerOption = QStringLiteral("controller");
 const QString HelpOption = QStringLiteral("help");
 const QString VersionOption = QStringLiteral("version");
@@ -92,6 +96,7 @@ void CommandLine::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOption(QCommandLineOption(DeployOption, QString(), QStringLiteral("file")));
     parser.addOption(QCommandLineOption(ControllerOption, QString(), QStringLiteral("name")));
+    parser.addOption(QCommandLineOption(ExportCsvOption, QString(), QStringLiteral("file")));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), HelpOption}));
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("v"), VersionOption}));
     if (!parser.parse(arguments))
@@ -104,6 +109,10 @@ void CommandLine::parse(const QStringList &arguments)
         m_action = ShowVersion;
         return;
     }
+    if (parser.isSet(ExportCsvOption))
+        return parseExportCsv(parser.values(ExportCsvOption),
+                              parser.positionalArguments(),
+                              parser.isSet(DeployOption) || parser.isSet(ControllerOption));
     const QStringList projects = parser.values(DeployOption);
     const QStringList controllers = parser.values(ControllerOption);
     if (projects.isEmpty()) {
@@ -128,11 +137,33 @@ void CommandLine::parse(const QStringList &arguments)
     m_controllerName = controllers.value(0);
 }
 
+void CommandLine::parseExportCsv(const QStringList &projects,
+                                 const QStringList &positional,
+                                 bool otherCommand)
+{
+    if (otherCommand)
+        return refuse(QStringLiteral("--export-csv cannot be combined with --deploy or "
+                                     "--controller."));
+    if (projects.size() > 1)
+        return refuse(QStringLiteral("--export-csv takes one project file."));
+    if (positional.size() != 2)
+        return refuse(QStringLiteral("--export-csv needs a project file, a timeline's name and "
+                                     "the path of the CSV file."));
+    if (projects.first().isEmpty() || positional.at(0).isEmpty() || positional.at(1).isEmpty())
+        return refuse(QStringLiteral("--export-csv needs a project file, a timeline's name and "
+                                     "the path of the CSV file."));
+    m_action = ExportCsv;
+    m_projectFile = projects.first();
+    m_timelineName = positional.at(0);
+    m_outputFile = positional.at(1);
+}
+
 QString CommandLine::helpText(const QString &program)
 {
     return QStringLiteral(
                    "Usage: %1 [PROJECT.zpr]\n"
                    "       %1 --deploy PROJECT.zpr [--controller NAME]\n"
+                   "       %1 --export-csv PROJECT.zpr TIMELINE OUT.csv\n"
                    "       %1 --help | --version\n"
                    "\n"
                    "Zantiro Scene Builder. Given a project file, or nothing, it opens the editor\n"
@@ -144,10 +175,14 @@ QString CommandLine::helpText(const QString &program)
                    "  --controller NAME     The controller to write to, by the name that \"Select\n"
                    "                        Controller\" shows. Needed when several controllers\n"
                    "                        are online; otherwise the only online one is used.\n"
+                   "  --export-csv PROJECT.zpr TIMELINE OUT.csv\n"
+                   "                        Write the timeline called TIMELINE as a table: one\n"
+                   "                        row per 50 ms, the time in ms, then one column per\n"
+                   "                        output (servos in degrees, others 1 or 0).\n"
                    "  -h, --help            Show this help.\n"
                    "  -v, --version         Show the program's version.\n"
                    "\n"
-                   "Exit status of --deploy:\n"
+                   "Exit status of --deploy and --export-csv:\n"
                    "  0    the project is on the controller\n"
                    "  1    the controller did not take the project (the message says why)\n"
                    "  2    the command line is wrong\n"
@@ -158,9 +193,51 @@ QString CommandLine::helpText(const QString &program)
                    "  7    the controller called NAME is offline\n"
                    "  8    the project's audio is larger than the controller's audio memory;\n"
                    "       nothing was written\n"
+                   "  9    the project has no timeline called TIMELINE\n"
+                   "  10   OUT.csv could not be written\n"
                    "  130  interrupted (Ctrl+C, SIGTERM, SIGHUP): the deployment was cancelled\n"
                    "       and the controller may hold part of the project\n")
             .arg(program);
+}
+
+int CommandLine::exportCsv(const CommandLine &commandLine)
+{
+    Project *project = Project::instance();
+    QString reason;
+    QObject::connect(project, &Project::loadFailed, [&reason](const QString &why) {
+        if (reason.isEmpty())
+            reason = why;
+    });
+    project->setLocalFilename(commandLine.projectFile());
+    if (!project->load() || !reason.isEmpty()) {
+        std::fprintf(stderr,
+                     "%s\n",
+                     qPrintable(reason.isEmpty() ? QStringLiteral("Could not read %1.")
+                                                           .arg(commandLine.projectFile())
+                                                 : reason));
+        return ProjectUnreadable;
+    }
+    QStringList names;
+    for (const Timeline *timeline : project->timelineList()) {
+        if (timeline->name() != commandLine.timelineName()) {
+            names.append(timeline->name());
+            continue;
+        }
+        QString error;
+        if (!TimelineExchange::writeFile(commandLine.outputFile(),
+                                         TimelineCsv::write(*timeline),
+                                         &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return WriteFailed;
+        }
+        return Succeeded;
+    }
+    std::fprintf(stderr,
+                 "%s has no timeline called \"%s\"; its timelines: %s\n",
+                 qPrintable(commandLine.projectFile()),
+                 qPrintable(commandLine.timelineName()),
+                 qPrintable(names.join(QStringLiteral(", "))));
+    return TimelineNotFound;
 }
 
 int CommandLine::run(int argc, char **argv)
@@ -180,6 +257,8 @@ int CommandLine::run(int argc, char **argv)
         CommandDeploy deploy(commandLine.projectFile(), commandLine.controllerName());
         return deploy.exec();
     }
+    case ExportCsv:
+        return exportCsv(commandLine);
     case OpenEditor:
     case Invalid:
         break;

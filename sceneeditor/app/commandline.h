@@ -8,7 +8,7 @@
 class CommandLine
 {
 public:
-    enum Action { OpenEditor, ShowHelp, ShowVersion, Deploy, Invalid };
+    enum Action { OpenEditor, ShowHelp, ShowVersion, Deploy, ExportCsv, Invalid };
 
     // The exit statuses of the commands; scripts rely on the numbers, the help lists them.
     enum Status {
@@ -21,6 +21,8 @@ public:
         ControllerNotFound = 6,
         ControllerOffline = 7,
         AudioTooLarge = 8,
+        TimelineNotFound = 9,
+        WriteFailed = 10,
         Interrupted = 130
     };
 
@@ -36,6 +38,9 @@ public:
     Action action() const { return m_action; }
     QString projectFile() const { return m_projectFile; }
     QString controllerName() const { return m_controllerName; }
+    // For --export-csv: the timeline's name and the table's path.
+    QString timelineName() const { return m_timelineName; }
+    QString outputFile() const { return m_outputFile; }
     // Why the arguments were refused, when the action is Invalid.
     QString error() const { return m_error; }
 
@@ -43,10 +48,16 @@ public:
 
 private:
     void parse(const QStringList &arguments);
+    void parseExportCsv(const QStringList &projects,
+                        const QStringList &positional,
+                        bool otherCommand);
     void refuse(const QString &error);
+    static int exportCsv(const CommandLine &commandLine);
 
     Action m_action = OpenEditor;
     QString m_projectFile;
     QString m_controllerName;
+    QString m_timelineName;
+    QString m_outputFile;
     QString m_error;
 };

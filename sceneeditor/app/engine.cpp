@@ -6,6 +6,7 @@
 #include "controller/pinout.h"
 #include "controller/pluginloader.h"
 #include "controller/trigger.h"
+#include "interchange/timelineexchange.h"
 #include "items/servoslices.h"
 #include "items/timelineslices.h"
 #include "outputs/output.h"
@@ -105,6 +106,7 @@ void Engine::registerQmlTypes()
     qmlRegisterType<Transition>("Project", 1, 0, "TimelineTransition");
     qmlRegisterType<Timeline>("Project", 1, 0, "Timeline");
     qmlRegisterType<Comment>("Project", 1, 0, "Comment");
+    qmlRegisterType<TimelineExchange>("Project", 1, 0, "TimelineExchange");
     qmlRegisterType<PlaybackTimer>("Project", 1, 0, "Playback");
     registerSingleton<PlaybackMgr>("Project", "PlaybackMgr");
     qmlRegisterUncreatableType<RecoveryFile>("Project",

@@ -104,6 +104,22 @@ private slots:
                 << QStringList{"--deploy", "a.zpr", "--controller="} << true << invalid << ""
                 << ""
                 << "--controller needs the name of a controller.";
+        const int exportCsv = CommandLine::ExportCsv;
+        QTest::newRow("export a timeline as CSV")
+                << QStringList{"--export-csv", "a.zpr", "Intro", "out.csv"} << true << exportCsv
+                << "a.zpr"
+                << ""
+                << "";
+        QTest::newRow("export without the table's path")
+                << QStringList{"--export-csv", "a.zpr", "Intro"} << true << invalid << ""
+                << ""
+                << "--export-csv needs a project file, a timeline's name and the path of the CSV "
+                   "file.";
+        QTest::newRow("export and deploy at once")
+                << QStringList{"--export-csv", "a.zpr", "Intro", "out.csv", "--deploy", "a.zpr"}
+                << true << invalid << ""
+                << ""
+                << "--export-csv cannot be combined with --deploy or --controller.";
         QTest::newRow("unknown option")
                 << QStringList{"--deploy", "a.zpr", "--force"} << true << invalid << ""
                 << ""
@@ -143,7 +159,7 @@ private slots:
         QVERIFY(help.contains(
                 QStringLiteral("sceneeditor --deploy PROJECT.zpr [--controller NAME]")));
         // Every status a script may see is explained.
-        for (int status : {0, 1, 2, 3, 4, 5, 6, 7, 8, 130})
+        for (int status : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 130})
             QVERIFY2(help.contains(QRegularExpression(QStringLiteral("\n  %1 +\\w").arg(status))),
                      qPrintable(QString::number(status)));
     }

@@ -13,8 +13,11 @@ TimelineItem {
     property int index: 0
     readonly property var content: root.contentLoader.item
     readonly property var menu: root._menu
+    // Made the first time a command of the timeline is chosen.
+    readonly property var exchangeDialogs: root._exchangeDialogs
 
     property var _menu: null
+    property var _exchangeDialogs: null
 
     signal deleteMe(var output)
     signal changeRange(int newRange)
@@ -93,11 +96,24 @@ TimelineItem {
             root.addComment(p.x / root.timeScale, p.y);
         } else if (menuIndex === Devices.DELETE) {
             root.deleteMe(root.model);
+        } else if (Devices.exchangeCommandAt(root.deviceType, menuIndex) !== "") {
+            root.exchange(Devices.exchangeCommandAt(root.deviceType, menuIndex));
         } else {
             var fn = Devices.commandAt(root.deviceType, menuIndex);
             if (fn !== "" && root.content && typeof root.content[fn] === "function")
                 root.content[fn]();
         }
+    }
+
+    // A command on the whole timeline this output is on.
+    function exchange(fn) {
+        if (!root._exchangeDialogs) {
+            root._exchangeDialogs = exchangeComponent.createObject(root);
+            if (!root._exchangeDialogs)
+                return;
+        }
+        root._exchangeDialogs.timeline = root.model ? root.model.parent : null;
+        root._exchangeDialogs[fn]();
     }
 
     function _takeModel() {
@@ -156,6 +172,13 @@ TimelineItem {
         onTriggered: {
             if (root.model && root.model.isNew)
                 root.openConfig();
+        }
+    }
+
+    Component {
+        id: exchangeComponent
+        TimelineExchangeDialogs {
+            objectName: "TimelineExchangeDialogs"
         }
     }
 

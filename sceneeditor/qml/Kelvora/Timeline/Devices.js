@@ -38,6 +38,14 @@ function commands(type) {
     return entry ? entry.commands : [];
 }
 
+// Commands of every known kind's menu that work on the whole timeline: files of other tools.
+var exchangeCommands = [
+    { text: "Import CSV into Timeline...", fn: "importCsv" },
+    { text: "Export Timeline as CSV...", fn: "exportCsv" },
+    { text: "Import MIDI...", fn: "importMidi" },
+    { text: "Export MIDI...", fn: "exportMidi" }
+];
+
 // The menu indices of a track's context menu; they start at 1 and the commands of the kind
 // follow the separator at 4.
 var PROPERTIES = 1;
@@ -47,14 +55,20 @@ var FIRST_COMMAND = 5;
 
 // The entries of a track's context menu in the object form of ContextMenu. verify(fn) tells
 // whether a command is enabled; without it every command is.
+// The timeline's commands follow a second separator and are always enabled.
 function menuItems(type, verify) {
     var items = [{ text: "Properties" }, { text: "Add Comment" }, { text: "Delete" }];
     var list = commands(type);
-    if (list.length === 0)
+    if (list.length > 0) {
+        items.push({ text: "separator" });
+        for (var i = 0; i < list.length; ++i)
+            items.push({ text: list[i].text, enabled: verify ? verify(list[i].fn) === true : true });
+    }
+    if (device(type) === null)
         return items;
     items.push({ text: "separator" });
-    for (var i = 0; i < list.length; ++i)
-        items.push({ text: list[i].text, enabled: verify ? verify(list[i].fn) === true : true });
+    for (var j = 0; j < exchangeCommands.length; ++j)
+        items.push({ text: exchangeCommands[j].text });
     return items;
 }
 
@@ -62,5 +76,17 @@ function menuItems(type, verify) {
 function commandAt(type, menuIndex) {
     var list = commands(type);
     var at = menuIndex - FIRST_COMMAND;
-    return at >= 0 && at < list.length ? list[at].fn : "";
+    if (at >= 0 && at < list.length)
+        return list[at].fn;
+    return exchangeCommandAt(type, menuIndex);
+}
+
+// The timeline command of a menu index, or "".
+function exchangeCommandAt(type, menuIndex) {
+    if (device(type) === null)
+        return "";
+    var list = commands(type);
+    var first = list.length > 0 ? FIRST_COMMAND + list.length + 1 : FIRST_COMMAND;
+    var at = menuIndex - first;
+    return at >= 0 && at < exchangeCommands.length ? exchangeCommands[at].fn : "";
 }
