@@ -51,9 +51,15 @@ TestCase {
         return items.map(function(item) { return item.text; });
     }
 
+    readonly property var timelineFiles: ["separator", "Import CSV into Timeline...",
+                                          "Export Timeline as CSV...", "Import MIDI...",
+                                          "Export MIDI..."]
+
     function test_menuWithoutCommands() {
-        compare(texts(Devices.menuItems(Output.WIRELESS)), ["Properties", "Add Comment", "Delete"]);
-        compare(texts(Devices.menuItems(Output.AUDIO)), ["Properties", "Add Comment", "Delete"]);
+        compare(texts(Devices.menuItems(Output.WIRELESS)),
+                ["Properties", "Add Comment", "Delete"].concat(timelineFiles));
+        compare(texts(Devices.menuItems(Output.AUDIO)),
+                ["Properties", "Add Comment", "Delete"].concat(timelineFiles));
     }
 
     function test_menuCommandsAskTheVerifier() {
@@ -64,16 +70,18 @@ TestCase {
         });
         compare(texts(items), ["Properties", "Add Comment", "Delete", "separator", "Select All",
                                "Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
-                               "Sync To Audio"]);
+                               "Sync To Audio"].concat(timelineFiles));
         compare(items.map(function(item) { return item.enabled !== false; }),
-                [true, true, true, true, true, false, false, false, false, false, false]);
+                [true, true, true, true, true, false, false, false, false, false, false,
+                 true, true, true, true, true]);
         compare(asked, ["servoSelectAll", "servoRamp", "servoSCurve", "servoSine", "servoInvert",
                         "servoLimitSpeed", "syncToAudio"]);
     }
 
     function test_menuWithoutVerifierEnablesEverything() {
         var items = Devices.menuItems(Output.RELAY, null);
-        compare(texts(items), ["Properties", "Add Comment", "Delete", "separator", "Sync To Audio"]);
+        compare(texts(items), ["Properties", "Add Comment", "Delete", "separator", "Sync To Audio"]
+                .concat(timelineFiles));
         compare(items[4].enabled, true);
     }
 
@@ -82,11 +90,17 @@ TestCase {
             { tag: "first servo command", type: Output.RCSERVO, index: 5, fn: "servoSelectAll" },
             { tag: "invert", type: Output.RCSERVO, index: 9, fn: "servoInvert" },
             { tag: "last servo command", type: Output.RCSERVO, index: 11, fn: "syncToAudio" },
-            { tag: "past the last", type: Output.RCSERVO, index: 12, fn: "" },
+            { tag: "past the last", type: Output.RCSERVO, index: 17, fn: "" },
+            { tag: "the second separator", type: Output.RCSERVO, index: 12, fn: "" },
+            { tag: "servo's CSV import", type: Output.RCSERVO, index: 13, fn: "importCsv" },
+            { tag: "servo's MIDI export", type: Output.RCSERVO, index: 16, fn: "exportMidi" },
+            { tag: "relay's CSV export", type: Output.RELAY, index: 8, fn: "exportCsv" },
             { tag: "the separator", type: Output.RCSERVO, index: 4, fn: "" },
             { tag: "Delete", type: Output.DIGITAL, index: 3, fn: "" },
             { tag: "sync", type: Output.DIGITAL, index: 5, fn: "syncToAudio" },
-            { tag: "no commands", type: Output.WIRELESS, index: 5, fn: "" },
+            { tag: "no commands: the CSV import first", type: Output.WIRELESS, index: 5, fn: "importCsv" },
+            { tag: "no commands: the separator", type: Output.WIRELESS, index: 4, fn: "" },
+            { tag: "unknown kind", type: 7, index: 5, fn: "" },
         ];
     }
 

@@ -300,7 +300,7 @@ Item {
         function test_syncToAudioNeedsAnAudioTrack() {
             var track = addTrack(Fixture.DIGITAL_1);
             var menu = openMenu(track);
-            compare(menuTexts(menu), ["Properties", "Add Comment", "Delete", "separator", "Sync To Audio"]);
+            compare(menuTexts(menu).slice(0, 5), ["Properties", "Add Comment", "Delete", "separator", "Sync To Audio"]);
             verify(!menuItem(menu, "Sync To Audio").enabled);
             keyClick(Qt.Key_Escape);
             verify(!menu.visible);
@@ -413,7 +413,7 @@ Item {
         function test_menuFromTheLabel() {
             var track = addTrack(Fixture.WIRELESS_1);
             var menu = openMenu(track, track.label, 60, 20);
-            compare(menuTexts(menu), ["Properties", "Add Comment", "Delete"]);
+            compare(menuTexts(menu).slice(0, 4), ["Properties", "Add Comment", "Delete", "separator"]);
             var at = track.label.mapToItem(menu.parent, 60, 20);
             compare([menu.x, menu.y], [at.x - 20, at.y - 20]);
             mouseClick(menuItem(menu, "Delete"));
@@ -443,9 +443,10 @@ Item {
         function test_servoCommandsNeedASelection() {
             var track = addTrack(Fixture.SERVO_1);
             var menu = openMenu(track);
-            compare(menuTexts(menu), ["Properties", "Add Comment", "Delete", "separator", "Select All",
-                                      "Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
-                                      "Sync To Audio"]);
+            compare(menuTexts(menu).slice(0, 11), ["Properties", "Add Comment", "Delete", "separator",
+                                                   "Select All", "Linear Ramp", "S Curve",
+                                                   "Sine Wave", "Invert", "Limit Speed",
+                                                   "Sync To Audio"]);
             verify(menuItem(menu, "Select All").enabled);
             ["Linear Ramp", "S Curve", "Sine Wave", "Invert", "Limit Speed",
              "Sync To Audio"].forEach(function(text) {
@@ -538,10 +539,10 @@ Item {
             // No frame has passed: the entries must already be in place under the mouse.
             var menu = track.menu;
             var entries = Helpers.findAll(menu, function(i) { return i.itemIndex !== undefined; });
-            compare(entries.length, 11);
+            compare(entries.length, 16);
             compare(entries.map(function(e) { return e.y; }),
-                    [0, 25, 50, 75, 91, 116, 141, 166, 191, 216, 241]);
-            compare(menu.height, 266);
+                    [0, 25, 50, 75, 91, 116, 141, 166, 191, 216, 241, 266, 282, 307, 332, 357]);
+            compare(menu.height, 382);
             compare(entries.filter(function(e) { return e.hovered; }).length <= 1, true);
         }
         function test_servoDragSpreadsTheSelection() {

@@ -2,6 +2,7 @@
 #include "project/project.h"
 #include "qmltestsupport.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -21,6 +22,8 @@ public slots:
             qFatal("The QML test plug-in folder or data could not be made");
         // Copies of unsaved changes are looked for in the scratch folder, never the user's.
         QStandardPaths::setTestModeEnabled(true);
+        // Without widgets a file dialog is Qt's QML one, which keeps its settings under a name.
+        QCoreApplication::setOrganizationName(QStringLiteral("Zantiro"));
         Project::instance()->recovery()->setFolder(m_support.tempDir());
         Engine::registerQmlTypes();
     }

@@ -13,6 +13,8 @@ Item {
     readonly property alias progressWindow: progressWindow
     readonly property alias resultBox: resultBox
     readonly property alias midiWindow: midiWindow
+    readonly property var fileDialogs: [importDialog, exportDialog, importMidiDialog,
+                                        exportMidiDialog]
     property string lastMessage: ""
 
     function importCsv() {
