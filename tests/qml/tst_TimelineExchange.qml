@@ -166,7 +166,10 @@ Item {
             verify(window.growBox.visible);
             var target = window.targetList.map(function(t) { return t.text; }).indexOf(relay.model.name);
             verify(target > 0);
+            var box = findChild(window.contentItem, "MidiTargetBox");
+            compare(box.currentText, "(none)");
             window.choose(0, target, 0);
+            compare(box.currentText, relay.model.name);
             window.accept();
             compare(result(dialogs), "The timeline holds the file's values.");
             compare(timeline.rightRange, 250);

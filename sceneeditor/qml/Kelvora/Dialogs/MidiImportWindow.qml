@@ -72,9 +72,9 @@ Window {
         y: 10
         width: parent.width - 24
         wrapMode: Text.WordWrap
-        text: qsTr("The song lasts %1 with %2 tempo changes. Choose the output each note drives; "
-                   + "a servo takes its angle from the velocity or from a controller.")
-              .arg(Rules.lengthText(root.song.lengthMs)).arg(root.song.tempoChanges)
+        text: qsTr("The song lasts %1 (%2). Choose the output each note drives; a servo takes "
+                   + "its angle from the velocity or from a controller.")
+              .arg(Rules.lengthText(root.song.lengthMs)).arg(Rules.tempoText(root.song.tempoChanges))
     }
 
     ScrollView {
@@ -102,14 +102,22 @@ Window {
                         elide: Text.ElideRight
                         text: Rules.keyText(root.song.keys[keyRow.row])
                     }
+                    // The box sets its own index when its model comes, so the choice is held by
+                    // Binding elements, which apply again on every change.
                     ComboBox {
+                        id: targetBox
                         objectName: "MidiTargetBox"
                         width: 140
                         model: root.targetList.map(function(t) { return t.text; })
-                        currentIndex: root.targetChoices[keyRow.row] || 0
                         onActivated: root.choose(keyRow.row, index, root.sourceChoices[keyRow.row] || 0)
+                        Binding {
+                            target: targetBox
+                            property: "currentIndex"
+                            value: root.targetChoices[keyRow.row] || 0
+                        }
                     }
                     ComboBox {
+                        id: sourceBox
                         objectName: "MidiSourceBox"
                         width: 120
                         visible: {
@@ -118,8 +126,12 @@ Window {
                         }
                         model: Rules.sources(root.song.controllers, root.song.keys[keyRow.row].channel)
                                .map(function(s) { return s.text; })
-                        currentIndex: root.sourceChoices[keyRow.row] || 0
                         onActivated: root.choose(keyRow.row, root.targetChoices[keyRow.row] || 0, index)
+                        Binding {
+                            target: sourceBox
+                            property: "currentIndex"
+                            value: root.sourceChoices[keyRow.row] || 0
+                        }
                     }
                 }
             }

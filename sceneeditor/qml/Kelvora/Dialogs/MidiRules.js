@@ -56,3 +56,9 @@ function rules(keys, targetList, targetChoices, sourceChoices, controllers) {
 function lengthText(ms) {
     return (ms / 1000).toFixed(2) + " s";
 }
+
+function tempoText(changes) {
+    if (changes <= 1)
+        return "one tempo";
+    return changes + " tempo changes";
+}
