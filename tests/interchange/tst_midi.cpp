@@ -2,6 +2,10 @@
 #include "csvfixture.h"
 #include "interchange/midifile.h"
 #include "interchange/midimapping.h"
+#include "interchange/timelineexchange.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -161,6 +165,44 @@ private slots:
         project->undo();
         QCOMPARE(timeline->rightRange(), 1000);
         QCOMPARE(CsvFixture::rows(timeline), before);
+    }
+
+    void exchangeSummarisesThenApplies()
+    {
+        Timeline *timeline = CsvFixture::timeline();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("song.mid"));
+        QString error;
+        QVERIFY(TimelineExchange::writeFile(path, song(), &error));
+        TimelineExchange exchange;
+        QSignalSpy read(&exchange, &TimelineExchange::midiRead);
+        QSignalSpy finished(&exchange, &TimelineExchange::finished);
+        exchange.readMidi(QUrl::fromLocalFile(path).toString());
+        QVERIFY(read.wait(10000));
+        QVERIFY(read.first().at(0).toBool());
+        const QVariantMap summary = read.first().at(2).toMap();
+        QCOMPARE(summary.value("lengthMs").toLongLong(), qint64(1750));
+        QCOMPARE(summary.value("tempoChanges").toInt(), 2);
+        const QVariantList keys = summary.value("keys").toList();
+        QCOMPARE(keys.size(), 2);
+        QCOMPARE(keys.at(0).toMap(), (QVariantMap{{"channel", 0}, {"key", 60}, {"count", 2}}));
+        QCOMPARE(keys.at(1).toMap(), (QVariantMap{{"channel", 1}, {"key", 62}, {"count", 1}}));
+        QCOMPARE(summary.value("controllers").toList(),
+                 (QVariantList{QVariantMap{{"channel", 1}, {"controller", 7}, {"count", 2}}}));
+
+        // A rule naming no output of the timeline is dropped; none left is refused.
+        QVERIFY(!exchange.applyMidi(timeline,
+                                    {QVariantMap{{"channel", 0}, {"key", 60}, {"output", 7}}},
+                                    true));
+        QCOMPARE(finished.takeFirst().at(1).toString(),
+                 QStringLiteral("No note was given an output of the timeline."));
+        QCOMPARE(timeline->rightRange(), 500);
+        QVERIFY(exchange.applyMidi(timeline,
+                                   {QVariantMap{{"channel", 0}, {"key", 60}, {"output", 2}}},
+                                   true));
+        QCOMPARE(finished.takeFirst().at(0).toBool(), true);
+        QCOMPARE(timeline->rightRange(), 1750);
+        QCOMPARE(CsvFixture::rows(timeline)[2], cells(35, {{0, 10}, {30, 35}}, 1));
     }
 
     void exportReadsBackToTheSameCells()
