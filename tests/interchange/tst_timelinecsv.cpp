@@ -219,6 +219,23 @@ private slots:
         QCOMPARE(CsvFixture::rows(timeline)[1], before[1]);
     }
 
+    void exchangeDropsAResultForARemovedTimeline()
+    {
+        Timeline *timeline = CsvFixture::timeline();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("in.csv"));
+        QString error;
+        QVERIFY(TimelineExchange::writeFile(path, "time (ms),Lamp (relay 0)\n0,0\n", &error));
+        TimelineExchange exchange;
+        QSignalSpy finished(&exchange, &TimelineExchange::finished);
+        exchange.importCsv(timeline, path);
+        Project::instance()->removeTimeline(Project::instance()->getTimelineIndex(timeline));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(finished.first().at(1).toString(),
+                 QStringLiteral("The timeline was closed meanwhile."));
+    }
+
     void exchangeTellsAMissingFile()
     {
         Timeline *timeline = CsvFixture::timeline();
