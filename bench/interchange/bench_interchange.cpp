@@ -48,7 +48,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "apply failed: %s\n", qPrintable(error));
         return 1;
     }
-    project->history()->flush();
     const qint64 applied = timer.restart();
     std::printf("CSV of %d rows x 32 outputs (%.1f MB): write %lld ms, parse %lld ms, apply %lld "
                 "ms\n",

@@ -160,7 +160,6 @@ private slots:
         QCOMPARE(timeline->rightRange(), range);
         QCOMPARE(CsvFixture::rows(timeline)[0], relay);
         QCOMPARE(CsvFixture::rows(timeline)[1], servo);
-        project->history()->flush();
         QCOMPARE(project->undoText(), QStringLiteral("Import MIDI"));
         project->undo();
         QCOMPARE(timeline->rightRange(), 1000);

@@ -52,7 +52,6 @@ private slots:
         QVERIFY2(ok, qPrintable(note));
         QCOMPARE(note, QString());
         QCOMPARE(CsvFixture::rows(timeline), before);
-        project->history()->flush();
         QCOMPARE(project->undoText(), QStringLiteral("Import CSV"));
         project->undo();
         QCOMPARE(CsvFixture::rows(timeline)[1], QVector<qint16>(10, 0));
@@ -153,7 +152,6 @@ private slots:
         QVERIFY(!ok);
         QVERIFY2(told.contains(error), qPrintable(told));
         QCOMPARE(CsvFixture::rows(timeline), before);
-        Project::instance()->history()->flush();
         QVERIFY(!Project::instance()->canUndo());
     }
 
