@@ -290,6 +290,48 @@
     </message>
 </context>
 <context>
+    <name>Devices</name>
+    <message>
+        <source>Import CSV into Timeline...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Timeline as CSV...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import MIDI...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export MIDI...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Comment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeProgressWindow</name>
+    <message>
+        <source>Reading File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GettingStartedWindow</name>
     <message>
         <source>Getting Started</source>
@@ -342,6 +384,29 @@ Deploy anyway?</source>
     <name>MainTabView</name>
     <message>
         <source>Scene</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MidiImportWindow</name>
+    <message>
+        <source>Import MIDI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The song lasts %1 (%2). Choose the output each note drives; a servo takes its angle from the velocity or from a controller.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Make the timeline %1 long, as the song is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1033,6 +1098,77 @@ Saving over the file loses these parts for good; Save As keeps it as it is.</sou
     <name>TimelineBase</name>
     <message>
         <source>Move Comment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimelineExchangeDialogs</name>
+    <message>
+        <source>Reading %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timeline exported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timeline was written to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 imported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timeline holds the file&apos;s values.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 not imported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MIDI not imported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The song has no notes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import CSV into Timeline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import MIDI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MIDI song (*.mid *.midi *.smf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export MIDI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MIDI song (*.mid)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Timeline as CSV</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

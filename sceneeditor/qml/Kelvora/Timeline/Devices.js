@@ -40,10 +40,10 @@ function commands(type) {
 
 // Commands of every known kind's menu that work on the whole timeline: files of other tools.
 var exchangeCommands = [
-    { text: "Import CSV into Timeline...", fn: "importCsv" },
-    { text: "Export Timeline as CSV...", fn: "exportCsv" },
-    { text: "Import MIDI...", fn: "importMidi" },
-    { text: "Export MIDI...", fn: "exportMidi" }
+    { text: qsTr("Import CSV into Timeline..."), fn: "importCsv" },
+    { text: qsTr("Export Timeline as CSV..."), fn: "exportCsv" },
+    { text: qsTr("Import MIDI..."), fn: "importMidi" },
+    { text: qsTr("Export MIDI..."), fn: "exportMidi" }
 ];
 
 // The menu indices of a track's context menu; they start at 1 and the commands of the kind
@@ -57,7 +57,7 @@ var FIRST_COMMAND = 5;
 // whether a command is enabled; without it every command is.
 // The timeline's commands follow a second separator and are always enabled.
 function menuItems(type, verify) {
-    var items = [{ text: "Properties" }, { text: "Add Comment" }, { text: "Delete" }];
+    var items = [{ text: qsTr("Properties") }, { text: qsTr("Add Comment") }, { text: qsTr("Delete") }];
     var list = commands(type);
     if (list.length > 0) {
         items.push({ text: "separator" });
