@@ -30,8 +30,13 @@ run() {
         sleep 0.1
     done
     [ -n "$window" ] || fail "no window appeared for: $*"
+    # The title follows the project: a file that fails to open is named until the failure is known.
     local props
-    props=$(xprop -id "$window")
+    for _ in $(seq 100); do
+        props=$(xprop -id "$window")
+        echo "$props" | grep -qF "_NET_WM_NAME(UTF8_STRING) = \"$expected\"" && break
+        sleep 0.1
+    done
     echo "$props" | grep -qF "_NET_WM_NAME(UTF8_STRING) = \"$expected\"" \
         || fail "title is not '$expected': $(echo "$props" | grep _NET_WM_NAME)"
     echo "$props" | grep -q "_NET_WM_STATE_MAXIMIZED_VERT" || fail "window does not ask to be maximised"
