@@ -27,16 +27,6 @@ constexpr uint64_t MaxStoreBytes = 12u + MaxCells * 6u + 8u + 2u * uint64_t(MaxS
 // A save killed before its rename leaves ".<store>.<pid>.saving"; the next save removes it.
 constexpr const char *LeftoverSuffix = ".saving";
 
-uint32_t checksum(const char *data, size_t size)
-{
-    uint32_t hash = 2166136261u; // FNV-1a
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= static_cast<unsigned char>(data[i]);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 void put32(std::string &out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -225,7 +215,7 @@ std::string MemoryFile::encode(const Halvorn::ControllerMemory &memory)
         put32(out, uint32_t(audio.size()));
         out.append(audio.begin(), audio.end());
     }
-    put32(out, checksum(out.data(), out.size()));
+    put32(out, MemoryFile::checksum(out.data(), out.size()));
     return out;
 }
 
@@ -239,7 +229,7 @@ bool MemoryFile::decode(const std::string &bytes, Halvorn::ControllerMemory &mem
     const char *skipped = nullptr;
     stored.take(body, &skipped);
     uint32_t sum = 0;
-    if (!stored.get32(sum) || sum != checksum(bytes.data(), body))
+    if (!stored.get32(sum) || sum != MemoryFile::checksum(bytes.data(), body))
         return false;
 
     Halvorn::ControllerMemory read;
@@ -326,4 +316,14 @@ bool MemoryFile::save(const Halvorn::ControllerMemory &memory, std::string *erro
         return fail("Cannot replace");
     }
     return true;
+}
+
+uint32_t MemoryFile::checksum(const char *data, size_t size)
+{
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<unsigned char>(data[i]);
+        hash *= 16777619u;
+    }
+    return hash;
 }

@@ -2,6 +2,8 @@
 
 #include <halvornprotocol/controllermemory.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Where a virtual controller keeps its memory between runs: one file per controller in the
@@ -26,6 +28,8 @@ public:
     static std::string encode(const Halvorn::ControllerMemory &memory);
     // False, leaving memory empty, for anything that is not a whole file of this format.
     static bool decode(const std::string &bytes, Halvorn::ControllerMemory &memory);
+    // The checksum that ends a store (FNV-1a of everything before it).
+    static uint32_t checksum(const char *data, size_t size);
 
 private:
     std::string temporaryPath() const;

@@ -41,22 +41,27 @@ const char *const QtOptionsWithValue[] = {"platform",
                                           "qmljsdebugger"};
 const char *const QtFlags[] = {"reverse", "widgetcount", "sync", "nograb", "dograb", "testability"};
 
-bool isQtOption(const char *argument)
+// For an option of Qt's: how many of the following arguments it takes (its value, unless given
+// with "="); -1 for any other argument.
+int qtOptionValues(const char *argument)
 {
-    const char *name = argument + 1;
-    if (*name == '-')
-        ++name;
+    if (argument[0] != '-')
+        return -1;
+    const char *name = argument[1] == '-' ? argument + 2 : argument + 1;
     for (const char *option : QtOptionsWithValue) {
         const size_t length = std::strlen(option);
-        if (std::strncmp(name, option, length) == 0
-            && (name[length] == '\0' || name[length] == '='))
-            return true;
+        if (std::strncmp(name, option, length) == 0) {
+            if (name[length] == '\0')
+                return 1;
+            if (name[length] == '=')
+                return 0;
+        }
     }
     for (const char *flag : QtFlags) {
         if (std::strcmp(name, flag) == 0)
-            return true;
+            return 0;
     }
-    return false;
+    return -1;
 }
 
 } // namespace
@@ -67,15 +72,12 @@ bool CommandLine::asksForCommand(int argc, const char *const *argv)
         // Whatever follows "--" is a file name, never an option.
         if (std::strcmp(argv[i], "--") == 0)
             return false;
-        if (argv[i][0] == '-' && argv[i][1] != '\0' && !isQtOption(argv[i]))
+        const int values = qtOptionValues(argv[i]);
+        if (values < 0 && argv[i][0] == '-' && argv[i][1] != '\0')
             return true;
         // A Qt option's value is no option of ours.
-        if (isQtOption(argv[i]) && !std::strchr(argv[i], '='))
-            for (const char *option : QtOptionsWithValue)
-                if (std::strcmp(argv[i] + (argv[i][1] == '-' ? 2 : 1), option) == 0) {
-                    ++i;
-                    break;
-                }
+        if (values > 0)
+            i += values;
     }
     return false;
 }

@@ -13,16 +13,6 @@
 
 namespace {
 
-uint32_t checksum(const std::string &bytes)
-{
-    uint32_t hash = 2166136261u; // FNV-1a, as the store writes it
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
 // A few seconds of show through every way of starting and steering it.
 void play(const Halvorn::StoredScene &scene, uint8_t steering)
 {
@@ -55,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t steering = data[0];
     std::string bytes(reinterpret_cast<const char *>(data + 1), size - 1);
     if (!(steering & 8)) {
-        const uint32_t sum = checksum(bytes);
+        const uint32_t sum = MemoryFile::checksum(bytes.data(), bytes.size());
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<char>(sum >> (8 * i)));
     }

@@ -1,5 +1,6 @@
 // Feeds any bytes to the MIDI song reader as if they were a file chosen for "Import MIDI...".
 // What it accepts must be sane, and written out again must read back to the same notes.
+#include "fuzzapplication.h"
 #include "interchange/midifile.h"
 
 #include <QCoreApplication>
@@ -7,19 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void discard(QtMsgType type, const QMessageLogContext &, const QString &)
-{
-    if (type == QtFatalMsg)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(discard);
+    qInstallMessageHandler(FuzzApplication::discard);
     return 0;
 }
 

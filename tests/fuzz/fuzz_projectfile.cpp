@@ -2,6 +2,7 @@
 // must save as a file that reads back to the same project: saving that again gives the same
 // bytes.
 #include "controller/pluginloader.h"
+#include "fuzzapplication.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 
@@ -13,12 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-void discard(QtMsgType type, const QMessageLogContext &, const QString &)
-{
-    if (type == QtFatalMsg)
-        std::abort();
-}
 
 bool load(QByteArray bytes)
 {
@@ -33,13 +28,7 @@ bool load(QByteArray bytes)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(discard);
-    static int argc = 1;
-    static char name[] = "fuzz_projectfile";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    PluginLoader::setPluginFolder(QStringLiteral("/nonexistent/controllerPlugins"));
-    PluginLoader::instance();
+    FuzzApplication::start("fuzz_projectfile");
     // The same cuts as shipped, at sizes that keep thousands of inputs a second.
     ProjectFile::Limits &limits = ProjectFile::limits();
     limits.outputsPerTimeline = 64;

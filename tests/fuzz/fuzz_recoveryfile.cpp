@@ -2,6 +2,7 @@
 // limits the program ships with. A copy that reads must reopen as the project it holds: the copy
 // written of that project reads back to the same document.
 #include "controller/pluginloader.h"
+#include "fuzzapplication.h"
 #include "project/project.h"
 #include "project/recoveryfile.h"
 
@@ -13,12 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-void discard(QtMsgType type, const QMessageLogContext &, const QString &)
-{
-    if (type == QtFatalMsg)
-        std::abort();
-}
 
 // As Recover does, without the disk: the header names the project, the rest is its document.
 bool recover(const QByteArray &bytes, RecoveryFile::Header *header)
@@ -37,13 +32,7 @@ bool recover(const QByteArray &bytes, RecoveryFile::Header *header)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(discard);
-    static int argc = 1;
-    static char name[] = "fuzz_recoveryfile";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    PluginLoader::setPluginFolder(QStringLiteral("/nonexistent/controllerPlugins"));
-    PluginLoader::instance();
+    FuzzApplication::start("fuzz_recoveryfile");
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Feeds any bytes to the CSV table reader as if they were a file chosen for "Import CSV into
 // Timeline...". What it accepts goes into a timeline, whose own table must read back to the
 // same cells.
+#include "fuzzapplication.h"
 #include "interchange/timelinecsv.h"
 #include "outputs/servooutput.h"
 #include "project/project.h"
@@ -13,23 +14,13 @@
 
 namespace {
 
-void discard(QtMsgType type, const QMessageLogContext &, const QString &)
-{
-    if (type == QtFatalMsg)
-        std::abort();
-}
-
 Timeline *g_timeline = nullptr;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qInstallMessageHandler(discard);
-    static int argc = 1;
-    static char name[] = "fuzz_timelinecsv";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    FuzzApplication::start("fuzz_timelinecsv");
     ProjectFile::limits().slicesPerRow = 2000;
     Project *project = Project::instance();
     project->addTimeline();
